@@ -1,0 +1,152 @@
+#pragma once
+// The running engine: object registry, scene roots, lifecycle, services, systems and the frame.
+//
+// Frame order (Frame()):
+//   1. Phase::Input systems (input, UI touch dispatch)
+//   2. Start for scripts that have not started
+//   3. zero or more fixed steps of fixedDeltaTime of scaled time: FixedUpdate, then
+//      Phase::FixedStep systems (physics step and its callbacks)
+//   4. Update
+//   5. Phase::PostUpdate systems by order: tweens 100, animators 200, particles 300,
+//      audio 400, UI 500
+//   6. LateUpdate, then Phase::PostLateUpdate systems (camera brain)
+//   7. Phase::Render systems, then end-of-frame destruction, then a pending scene load
+//
+// One Engine exists at a time; it makes itself current on construction.
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Script;
+
+enum class Phase { Input, FixedStep, PostUpdate, PostLateUpdate, Render, EndOfFrame, Count };
+
+// Per-engine state owned by a layer (physics world, tween manager, audio...). Created on first
+// use with Engine::Service<T>(), destroyed after every object, newest first.
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+struct TimeState {
+    double time = 0, unscaledTime = 0, fixedTime = 0, realtimeSinceStartup = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int frameCount = 0;
+    int targetFrameRate = -1;
+    bool inFixedStep = false;
+    double fixedAccumulator = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();  // asserts that an engine exists
+    static Engine* Current();
+
+    // Runs one frame whose host clock advanced by `hostSeconds` (unscaled).
+    void Frame(double hostSeconds);
+    // Headless convenience: n frames of 1/100 s each.
+    void RunFrames(int n, double hostSeconds = 0.01);
+    bool inFrame() const { return inFrame_; }
+
+    TimeState& time() { return time_; }
+    ObjectRegistry& registry() { return registry_; }
+
+    template <class T>
+    T& Service() {
+        auto key = std::type_index(typeid(T));
+        auto it = serviceIndex_.find(key);
+        if (it != serviceIndex_.end()) return static_cast<T&>(*services_[it->second]);
+        auto s = std::make_unique<T>(*this);
+        T& ref = *s;
+        serviceIndex_[key] = services_.size();
+        services_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* FindService() {
+        auto it = serviceIndex_.find(std::type_index(typeid(T)));
+        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
+    }
+
+    // Systems run at their phase, lower order first, equal orders in insertion order.
+    int AddSystem(Phase phase, int order, std::function<void()> fn);
+    void RemoveSystem(int id);
+
+    // Scene roots in order (not templates).
+    std::vector<GameObject*> RootObjects() const;
+
+    // While suspended (a scene being built), new objects are not woken; Resume wakes them all,
+    // every Awake before any Start.
+    void SuspendWake() { ++suspend_; }
+    void ResumeWake();
+
+    // Internal object plumbing used by GameObject, Transform and the loaders.
+    GameObject* NewObject(std::string name, bool asTemplate);
+    void AttachComponent(GameObject* go, std::unique_ptr<Component> c);
+    void OnParentChanged(GameObject* go, Transform* oldParent);
+    void SetActive(GameObject* go, bool on);
+    void SetEnabled(Component* c, bool on);
+    void Destroy(GameObject* go, float delay);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+    void DestroyImmediate(Component* c);
+    GameObject* Instantiate(const GameObject* tmpl, Transform* parent);
+    void MarkDontDestroyOnLoad(GameObject* go);
+    // Destroys every scene root that is not kept across loads (used by scene loading).
+    void ClearScene();
+
+private:
+    struct System {
+        int id, order;
+        std::function<void()> fn;
+    };
+    void RunPhase(Phase p);
+    void WakeTree(GameObject* root);
+    void SleepTree(GameObject* root);
+    void Wake(Component* c);
+    void Sleep(Component* c);
+    void RegisterScript(Component* c);
+    void RunStarts();
+    void RunFixedSteps();
+    void FlushDestroyQueue();
+    void Compact();
+    void FreeTree(GameObject* go);
+
+    ObjectRegistry registry_;
+    TimeState time_;
+    std::vector<Handle<GameObject>> roots_;
+    std::vector<Handle<GameObject>> templateRoots_;
+    std::vector<Handle<Script>> scripts_;
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<Handle<GameObject>> pendingWake_;
+    std::vector<ObjectId> destroyQueue_;
+    struct Delayed {
+        double at;
+        Handle<GameObject> obj;
+    };
+    std::vector<Delayed> delayedDestroy_;
+    std::vector<System> systems_[int(Phase::Count)];
+    int nextSystemId_ = 1;
+    int suspend_ = 0;
+    bool inFrame_ = false;
+    bool scriptsDirty_ = false;
+    std::vector<std::unique_ptr<engine::Service>> services_;
+    std::map<std::type_index, size_t> serviceIndex_;
+};
+
+}  // namespace engine

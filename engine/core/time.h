@@ -1,0 +1,19 @@
+#pragma once
+// Game time, read from the running engine. deltaTime is scaled by timeScale and is
+// fixedDeltaTime inside FixedUpdate and the physics step; unscaled values ignore timeScale.
+namespace engine::Time {
+
+float deltaTime();
+float unscaledDeltaTime();
+float fixedDeltaTime();
+void SetFixedDeltaTime(float dt);
+float timeScale();
+void SetTimeScale(float s);  // negative or NaN is logged and ignored
+float time();
+float unscaledTime();
+float realtimeSinceStartup();
+int frameCount();
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
+
+}  // namespace engine::Time
