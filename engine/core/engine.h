@@ -120,7 +120,6 @@ private:
     void SleepTree(GameObject* root);
     void Wake(Component* c);
     void Sleep(Component* c);
-    void RegisterScript(Component* c);
     void RunStarts();
     void RunFixedSteps();
     void FlushDestroyQueue();
