@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+
+using namespace engine;
+
+namespace {
+
+class Counter : public Script {
+public:
+    ENGINE_COMPONENT(Counter)
+    int count = 0;
+    std::string label;
+    Handle<Transform> target;
+};
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoot(std::filesystem::path(LINESWORD_FIXTURE_DIR) / "core/Resources");
+        ComponentRegistry::Get()
+            .Register<Counter>("Counter")
+            .Field("count", &Counter::count)
+            .Field("label", &Counter::label)
+            .Field("target", &Counter::target);
+    }
+    void TearDown() override { Resources::SetRoot(std::filesystem::path(LINESWORD_ASSET_DIR) / "Resources"); }
+    Engine engine;
+};
+
+TEST_F(ResourcesTest, TemplateLoadsOutsideSceneAndInstantiates) {
+    GameObject* tmpl = Resources::LoadTemplate("Prefabs/Gate");
+    ASSERT_TRUE(tmpl);
+    EXPECT_TRUE(tmpl->isTemplate());
+    EXPECT_FALSE(tmpl->activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Gate"), nullptr);  // not in the scene
+    EXPECT_EQ(Resources::LoadTemplate("Prefabs/Gate"), tmpl);  // cached
+
+    GameObject* g = Instantiate(tmpl);
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(g->isTemplate());
+    EXPECT_EQ(g->tag(), "NoLine");
+    EXPECT_EQ(g->layer(), 10);
+    EXPECT_EQ(g->transform()->localPosition(), Vec3(0, 1, 0));
+    auto* c = g->GetComponent<Counter>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->count, 3);
+    EXPECT_EQ(c->label, "gate");
+    Transform* hinge = g->transform()->Find("Door/Hinge");
+    ASSERT_TRUE(hinge);
+    EXPECT_EQ(c->target.Get(), hinge);  // reference remapped into the copy
+    EXPECT_FALSE(hinge->parent()->gameObject()->activeSelf());
+    EXPECT_NEAR(hinge->localEulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(ResourcesTest, BadFilesGiveNullAndALogLine) {
+    struct Row {
+        const char* path;
+    } rows[] = {{"Prefabs/Broken"}, {"Prefabs/Missing"}, {"../../etc/passwd"}, {"/etc/passwd"}};
+    for (auto& r : rows) {
+        int before = Log::ProblemCount();
+        EXPECT_EQ(Resources::LoadTemplate(r.path), nullptr) << r.path;
+        EXPECT_GT(Log::ProblemCount(), before) << r.path;
+    }
+}
+
+TEST_F(ResourcesTest, UnknownTypesAndFieldsAreLoggedButTheRestLoads) {
+    int before = Log::ProblemCount();
+    GameObject* tmpl = Resources::LoadTemplate("Prefabs/Odd");
+    ASSERT_TRUE(tmpl);
+    EXPECT_GE(Log::ProblemCount(), before + 2);
+    auto* c = tmpl->GetComponent<Counter>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->count, 4);
+    Transform* inner = tmpl->transform()->Find("InnerGate");
+    ASSERT_TRUE(inner);
+    EXPECT_TRUE(inner->gameObject()->isTemplate());
+    EXPECT_TRUE(inner->Find("Door/Hinge"));
+}
+
+TEST_F(ResourcesTest, JsonSceneBuildsAndResolvesReferencesToInactiveObjects) {
+    SceneManager::Get().RegisterJson(3, "Small", "Scenes/Small");
+    ASSERT_TRUE(SceneManager::Get().LoadScene(3));
+    GameObject* other = GameObject::Find("Other");
+    ASSERT_TRUE(other);
+    auto* c = other->GetComponent<Counter>();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->target);
+    EXPECT_EQ(c->target->gameObject()->name(), "Hidden");
+}
+
+}  // namespace

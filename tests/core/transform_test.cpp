@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectVec(Vec3 a, Vec3 b, float tol = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(Euler, RoundTripsIntoZeroTo360) {
+    struct Row {
+        Vec3 in, out;
+    } rows[] = {
+        {{0, 90, 0}, {0, 90, 0}},
+        {{0, -90, 0}, {0, 270, 0}},
+        {{0, 450, 0}, {0, 90, 0}},
+        {{30, 0, 0}, {30, 0, 0}},
+        {{-30, 0, 0}, {330, 0, 0}},
+        {{0, 0, 45}, {0, 0, 45}},
+        {{10, 20, 30}, {10, 20, 30}},
+        {{350, 200, 5}, {350, 200, 5}},
+        {{0, 0, 0}, {0, 0, 0}},
+    };
+    for (auto& r : rows) {
+        Vec3 got = QuatToEuler(EulerToQuat(r.in));
+        ExpectVec(got, r.out);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(got[i], 0.0f);
+            EXPECT_LT(got[i], 360.0f);
+        }
+    }
+}
+
+TEST(Euler, LeftHandedAxesAndZXYOrder) {
+    // +90 about Y turns forward (+Z) into right (+X).
+    ExpectVec(EulerToQuat({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+    // +90 about X turns forward into down.
+    ExpectVec(EulerToQuat({90, 0, 0}) * Vec3(0, 0, 1), {0, -1, 0});
+    // Z applies first, then X, then Y: up through Z90 -> -X, X90 leaves it, Y90 -> +Z.
+    ExpectVec(EulerToQuat({90, 90, 90}) * Vec3(0, 1, 0), {0, 0, 1});
+}
+
+TEST(TransformTest, SetParentKeepsWorldOrLocal) {
+    Engine e;
+    auto* p = GameObject::Create("p");
+    p->transform()->SetPosition({10, 0, 0});
+    p->transform()->SetEulerAngles({0, 90, 0});
+    p->transform()->SetLocalScale({2, 2, 2});
+    auto* c = GameObject::Create("c");
+    c->transform()->SetPosition({10, 0, 5});
+
+    c->transform()->SetParent(p->transform());  // world stays
+    ExpectVec(c->transform()->position(), {10, 0, 5});
+    ExpectVec(c->transform()->localPosition(), {-2.5f, 0, 0});
+    ExpectVec(c->transform()->lossyScale(), {1, 1, 1});
+
+    auto* d = GameObject::Create("d");
+    d->transform()->SetLocalPosition({1, 0, 0});
+    d->transform()->SetParent(p->transform(), false);  // local stays
+    ExpectVec(d->transform()->localPosition(), {1, 0, 0});
+    ExpectVec(d->transform()->position(), {10, 0, -2});
+    ExpectVec(p->transform()->InverseTransformPoint(d->transform()->position()), {1, 0, 0});
+}
+
+TEST(TransformTest, RefusesNonFiniteValues) {
+    Engine e;
+    auto* g = GameObject::Create("g");
+    g->transform()->SetPosition({1, 2, 3});
+    g->transform()->SetPosition({NAN, 0, 0});
+    ExpectVec(g->transform()->position(), {1, 2, 3});
+}
+
+TEST(TransformTest, LookAtPointsForwardAtTarget) {
+    Engine e;
+    auto* g = GameObject::Create("g");
+    g->transform()->SetPosition({0, 0, 0});
+    g->transform()->LookAt({5, 0, 5});
+    ExpectVec(g->transform()->forward(), glm::normalize(Vec3(1, 0, 1)));
+    ExpectVec(g->transform()->up(), {0, 1, 0});
+}
+
+TEST(RandomTest, RangesAndDeterminism) {
+    Random::InitState(42);
+    std::vector<int> first;
+    for (int i = 0; i < 8; ++i) first.push_back(Random::Range(0, 100));
+    Random::InitState(42);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Range(0, 100), first[i]);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(-80, 80);
+        EXPECT_GE(v, -80);
+        EXPECT_LT(v, 80);
+        sawMin |= v == -80;
+        float f = Random::Range(1.5f, 2.5f);
+        EXPECT_GE(f, 1.5f);
+        EXPECT_LE(f, 2.5f);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_EQ(Random::Range(5, 1), 5);
+    std::vector<int> v{1, 2, 3, 4, 5, 6};
+    Random::Shuffle(v);
+    std::vector<int> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+}  // namespace
