@@ -1,0 +1,28 @@
+#pragma once
+// The linesword command line.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;  // -1: run until the window closes (headless: 600)
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string logFile;
+    double timeScale = 1.0;  // host clock multiplier, never the game's time scale
+    int windowWidth = 540;
+    int windowHeight = 960;
+};
+
+// Parses argv. Returns the options, or an exit code: 0 after --help, 2 for bad input (with a
+// usage message on stderr).
+struct ParseResult {
+    std::optional<AppOptions> options;
+    int exitCode = 0;
+};
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace app
