@@ -1,0 +1,11 @@
+#pragma once
+// The content tables keep their numeric cells as decimal text and parse them while the rows are
+// built; this is the one parser they share.
+#include <string_view>
+
+namespace game {
+
+// The 32-bit integer in `text`; 0 and a log line naming `what` when the text is not one.
+int ParseTableInt(std::string_view text, std::string_view what);
+
+}  // namespace game

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "game/core/event_manager.h"
+
+using namespace game;
+
+namespace {
+
+struct Listener {
+    Listener(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> reaction;
+    void On(const Values& p) {
+        log->push_back(name + ":" + (p.empty() ? "" : std::to_string(ValueAsInt(p[0]))));
+        if (reaction) reaction();
+    }
+    void Other(const Values&) { log->push_back(name + ":other"); }
+    CallBack cb() { return CallBack::Bind(this, &Listener::On); }
+};
+
+class EventBus : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    EventManager& bus = EventManager::Instace();
+    std::vector<std::string> log;
+};
+
+TEST_F(EventBus, ListenersRunInSubscriptionOrderWithTheSameArray) {
+    Listener a{"a", &log}, b{"b", &log};
+    bus.AddEvent(EventKey::RefreshFPS, a.cb());
+    bus.AddEvent(EventKey::RefreshFPS, b.cb());
+    bus.EmitEvent(EventKey::RefreshFPS, {60});
+    EXPECT_EQ(log, (std::vector<std::string>{"a:60", "b:60"}));
+}
+
+TEST_F(EventBus, FreshCallbackOfSameObjectAndMethodUnsubscribes) {
+    Listener a{"a", &log};
+    bus.AddEvent(EventKey::RefreshFPS, CallBack::Bind(&a, &Listener::On));
+    bus.AddEvent(EventKey::RefreshFPS, CallBack::Bind(&a, &Listener::Other));  // a different method
+    bus.RemoveEvent(EventKey::RefreshFPS, CallBack::Bind(&a, &Listener::On));
+    int before = engine::Log::ProblemCount();
+    bus.EmitEvent(EventKey::RefreshFPS, {});
+    EXPECT_EQ(log, (std::vector<std::string>{"a:other"}));
+    EXPECT_EQ(engine::Log::ProblemCount(), before);
+}
+
+TEST_F(EventBus, DuplicateSubscriptionIsCalledOnce) {
+    Listener a{"a", &log};
+    bus.AddEvent(EventKey::OpenTips, a.cb());
+    bus.AddEvent(EventKey::OpenTips, a.cb());
+    EXPECT_EQ(bus.ListenerCount(EventKey::OpenTips), 1);
+    bus.EmitEvent(EventKey::OpenTips, {});
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(EventBus, KeysWithoutListenersAreHarmless) {
+    bus.EmitEvent(EventKey::RefreshGem, {});
+    bus.RemoveEvent(EventKey::StartLevel, CallBack{});
+    EXPECT_EQ(bus.ListenerCount(EventKey::RefreshGem), -1);
+    Listener a{"a", &log};
+    bus.AddEvent(EventKey::RefreshGem, a.cb());
+    bus.RemoveEvent(EventKey::RefreshGem, a.cb());
+    EXPECT_EQ(bus.ListenerCount(EventKey::RefreshGem), 0);  // the key stays
+    bus.EmitEvent(EventKey::RefreshGem, {});
+    EXPECT_TRUE(log.empty());
+}
+
+// Listeners that change the list while an emission runs: the emission never skips a listener
+// that stays subscribed, never calls one removed before its turn, never runs past the end.
+struct ChangeCase {
+    const char* name;
+    int actor;          // index of the listener that acts when called
+    const char* action;  // "remove-self", "remove-next", "remove-prev", "add-new", "remove-all"
+    std::vector<std::string> expected;
+};
+
+class EventBusChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(EventBusChanges, EmissionWalksASnapshot) {
+    engine::Engine engine;
+    auto& bus = EventManager::Instace();
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<Listener>> ls;
+    for (const char* n : {"a", "b", "c"}) ls.push_back(std::make_unique<Listener>(n, &log));
+    Listener extra{"x", &log};
+    const ChangeCase& c = GetParam();
+    const std::string action = c.action;
+    ls[c.actor]->reaction = [&, action] {
+        const int i = c.actor;
+        if (action == "remove-self") bus.RemoveEvent(EventKey::CallGuide, ls[i]->cb());
+        if (action == "remove-next") bus.RemoveEvent(EventKey::CallGuide, ls[i + 1]->cb());
+        if (action == "remove-prev") bus.RemoveEvent(EventKey::CallGuide, ls[i - 1]->cb());
+        if (action == "add-new") bus.AddEvent(EventKey::CallGuide, extra.cb());
+        if (action == "remove-all")
+            for (auto& l : ls) bus.RemoveEvent(EventKey::CallGuide, l->cb());
+    };
+    for (auto& l : ls) bus.AddEvent(EventKey::CallGuide, l->cb());
+    bus.EmitEvent(EventKey::CallGuide, {1});
+    EXPECT_EQ(log, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, EventBusChanges,
+    ::testing::Values(
+        ChangeCase{"RemoveSelf", 0, "remove-self", {"a:1", "b:1", "c:1"}},
+        ChangeCase{"RemoveSelfLast", 2, "remove-self", {"a:1", "b:1", "c:1"}},
+        ChangeCase{"RemoveNext", 0, "remove-next", {"a:1", "c:1"}},
+        ChangeCase{"RemovePrevious", 1, "remove-prev", {"a:1", "b:1", "c:1"}},
+        ChangeCase{"AddDuringEmission", 1, "add-new", {"a:1", "b:1", "c:1"}},
+        ChangeCase{"RemoveAll", 0, "remove-all", {"a:1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventBus, CallbackOfADestroyedEngineObjectIsSkipped) {
+    struct Sink : engine::Script {
+        ENGINE_COMPONENT(Sink)
+        int* hits = nullptr;
+        void On(const Values&) { ++*hits; }
+    };
+    int hits = 0;
+    auto* g = engine::GameObject::Create("sink");
+    auto* s = g->AddComponent<Sink>();
+    s->hits = &hits;
+    bus.AddEvent(EventKey::RefreshBossHp, CallBack::Bind(s, &Sink::On));
+    bus.EmitEvent(EventKey::RefreshBossHp, {});
+    engine::DestroyImmediate(g);
+    bus.EmitEvent(EventKey::RefreshBossHp, {});
+    EXPECT_EQ(hits, 1);
+}
+
+}  // namespace
