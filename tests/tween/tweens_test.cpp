@@ -410,3 +410,26 @@ TEST(TweenEngines, AnIdFromAnEarlierEngineTouchesNothingLater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenTargets, TweenOfATransformEndsWithItsObject) {
+    engine::Engine engine;
+    auto* go = engine::GameObject::Create("Blade");
+    engine::Transform* tr = go->transform();
+    bool done = false;
+    Tweens::To(Vec3(1), Vec3(1.6f), 0.2f)
+        .SetTarget(tr)
+        .OnUpdate([&](Vec3 s) { tr->SetLocalScale(s); })
+        .OnComplete([&] { done = true; });
+    engine.RunFrames(5);
+    EXPECT_TRUE(Tweens::IsTweening(tr));
+    engine::Handle<engine::Transform> h(tr);
+    engine::DestroyImmediate(go);
+    EXPECT_FALSE(Tweens::IsTweening(h));
+    engine.RunFrames(50);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Tweens::Count(), 0);
+}
+
+}  // namespace
