@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
 
 namespace app {
 
@@ -14,6 +15,10 @@ int Run(const AppOptions& o) {
                         : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
     engine::Log::Info("linesword: seed {}", seed);
+    // A store that cannot be opened still lets the game run: reads give defaults.
+    if (!engine::Prefs::Open(o.dataDir))
+        engine::Log::Error("linesword: no preference store; progress will not be kept");
+    if (o.resetProgress) engine::Prefs::DeleteAll();
 
     auto& scenes = engine::SceneManager::Get();
     scenes.Register(0, "Boot", [] { engine::GameObject::Create("Boot"); });
@@ -25,6 +30,8 @@ int Run(const AppOptions& o) {
     const double step = 0.01 * o.timeScale;
     for (int i = 0; i < frames; ++i) engine.Frame(step);
     engine::Log::Info("linesword: ran {} frames", frames);
+    engine::Prefs::Save();
+    engine::Prefs::Close();
     return 0;
 }
 

@@ -14,6 +14,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--frames", o.frames, "run N frames, then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "seed of the game's random generator");
     cli.add_option("--data-dir", o.dataDir, "where the preference store lives");
+    cli.add_flag("--reset-progress", o.resetProgress, "forget all stored progress first");
     cli.add_option("--log", o.logFile, "also write the log to this file");
     cli.add_option("--time-scale", o.timeScale, "host clock multiplier (fast-forward)")
         ->check(CLI::PositiveNumber);

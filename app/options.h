@@ -11,6 +11,7 @@ struct AppOptions {
     uint32_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;
+    bool resetProgress = false;
     std::string logFile;
     double timeScale = 1.0;  // host clock multiplier, never the game's time scale
     int windowWidth = 540;

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
 namespace {
 
 int RunGame(const std::string& args) {
-    std::string cmd = std::string(LINESWORD_BIN) + " " + args + " >/dev/null 2>&1";
+    // Never touch the real player's store.
+    static const std::string dir = "/tmp/linesword-cli-test-" + std::to_string(::getpid());
+    std::string cmd =
+        std::string(LINESWORD_BIN) + " --data-dir " + dir + " " + args + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
