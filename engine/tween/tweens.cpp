@@ -19,7 +19,8 @@ struct Tweens::Record {
     Ease ease = kDefaultEase;
     bool unscaled = false;
     bool alive = true;
-    int inCallback = 0;  // its callbacks are running (possibly nested)
+    bool finishing = false;  // its last update runs: a Kill(complete) from there must not recurse
+    int inCallback = 0;      // its callbacks are running (possibly nested)
     TweenTarget target;
     UpdateFn onUpdate;
     std::function<void()> onComplete;
@@ -202,6 +203,8 @@ void Tweens::CallComplete(Record& r) {
 // Last update with the exact end value, then the completion. The update may kill the tween or
 // destroy its target: then nothing more runs.
 void Tweens::Finish(Record& r) {
+    if (r.finishing) return;
+    r.finishing = true;
     CallUpdate(r, r.to);
     if (!r.alive) return;
     r.alive = false;

@@ -191,6 +191,23 @@ TEST_F(TweenTest, KillInOwnLastUpdatePreventsComplete) {
     EXPECT_FALSE(done);
 }
 
+TEST_F(TweenTest, CompleteOwnTargetFromInsideUpdateRunsCompleteOnce) {
+    int key = 0;
+    std::vector<float> values;
+    int completes = 0;
+    Tweens::To(0.f, 4.f, 1.f)
+        .SetTarget(&key)
+        .OnUpdate([&](float v) {
+            values.push_back(v);
+            Tweens::Kill(&key, true);  // also called again from the jump's own last update
+        })
+        .OnComplete([&] { ++completes; });
+    Frames(20);
+    EXPECT_EQ(completes, 1);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values.back(), 4.f);
+}
+
 TEST_F(TweenTest, KillOwnTargetInsideCompleteAndChainNextStep) {
     int key = 0;
     std::vector<int> steps;
