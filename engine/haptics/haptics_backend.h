@@ -1,0 +1,26 @@
+#pragma once
+// Where haptic feedback goes: the desktop backend (log + game-controller rumble), a recording
+// backend for tests, and later the Android vibrator through the native bridge.
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class HapticKind { Success, Failure, Light };
+
+std::string_view HapticName(HapticKind k);  // "success", "failure", "light"
+
+class HapticsBackend {
+  public:
+    virtual ~HapticsBackend() = default;
+    virtual void Play(HapticKind kind) = 0;
+};
+
+// Remembers every request, in order.
+class RecordingHaptics : public HapticsBackend {
+  public:
+    void Play(HapticKind kind) override { played.push_back(kind); }
+    std::vector<HapticKind> played;
+};
+
+}  // namespace engine

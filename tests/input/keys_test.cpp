@@ -1,0 +1,69 @@
+#include "tests/input/input_env.h"
+
+using namespace engine;
+using test::KeyEvt;
+
+namespace {
+
+class Keys : public test::InputTest {};
+
+TEST_F(Keys, SpaceDownHeldUp) {
+    Send(KeyEvt(true, SDLK_SPACE));
+    Frame();
+    EXPECT_TRUE(input_->GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(input_->GetKey(KeyCode::Space));
+    EXPECT_TRUE(input_->anyKeyDown());
+    Send(KeyEvt(true, SDLK_SPACE, /*repeat=*/true));
+    Frame();
+    EXPECT_FALSE(input_->GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(input_->GetKey(KeyCode::Space));
+    Send(KeyEvt(false, SDLK_SPACE));
+    Frame();
+    EXPECT_TRUE(input_->GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(input_->GetKey(KeyCode::Space));
+}
+
+TEST_F(Keys, TapWithinOneFrameIsSeenAsDownThenUp) {
+    Send(KeyEvt(true, SDLK_w));
+    Send(KeyEvt(false, SDLK_w));
+    Frame();
+    EXPECT_TRUE(input_->GetKeyDown(KeyCode::W));
+    EXPECT_FALSE(input_->GetKeyUp(KeyCode::W));
+    Frame();
+    EXPECT_TRUE(input_->GetKeyUp(KeyCode::W));
+}
+
+TEST_F(Keys, UnknownKeysAreIgnored) {
+    Send(KeyEvt(true, SDLK_KP_9));
+    Frame();
+    EXPECT_FALSE(input_->anyKey());
+}
+
+TEST_F(Keys, AxesFromKeysAndMouse) {
+    Send(KeyEvt(true, SDLK_d));
+    Send(KeyEvt(true, SDLK_s));
+    Send(test::MouseMove(100, 100));
+    Frame();
+    Send(test::MouseMove(130, 80));
+    Frame();
+    EXPECT_EQ(input_->GetAxis("Horizontal"), 1.0f);
+    EXPECT_EQ(input_->GetAxis("Vertical"), -1.0f);
+    EXPECT_FLOAT_EQ(input_->GetAxis("Mouse X"), 3.0f);
+    EXPECT_FLOAT_EQ(input_->GetAxis("Mouse Y"), 2.0f);
+    EXPECT_EQ(input_->GetAxis("Jump"), 0.0f);
+    Frame();
+    EXPECT_EQ(input_->GetAxis("Mouse X"), 0.0f);
+}
+
+TEST_F(Keys, NamesRoundTrip) {
+    for (int i = 1; i < int(KeyCode::Count); ++i) {
+        auto k = KeyCode(i);
+        auto back = KeyFromName(KeyName(k));
+        ASSERT_TRUE(back.has_value()) << KeyName(k);
+        EXPECT_EQ(*back, k);
+    }
+    EXPECT_FALSE(KeyFromName("NoSuchKey").has_value());
+    EXPECT_EQ(KeyFromSdl(SDLK_SPACE), KeyCode::Space);
+}
+
+}  // namespace
