@@ -58,7 +58,13 @@ Engine::~Engine() {
     roots_.clear();
     templateRoots_.clear();
     // Services go newest first: a later service may use an earlier one while it shuts down.
-    while (!services_.empty()) services_.pop_back();
+    // Each leaves the index before it is destroyed, so FindService from a destructor is safe.
+    while (!services_.empty()) {
+        std::unique_ptr<engine::Service> s = std::move(services_.back());
+        services_.pop_back();
+        std::erase_if(serviceIndex_, [&](const auto& kv) { return kv.second >= services_.size(); });
+        s.reset();
+    }
     serviceIndex_.clear();
     for (auto& list : systems_) list.clear();
     if (g_current == this) g_current = nullptr;
@@ -75,24 +81,24 @@ int Engine::AddSystem(Phase phase, int order, std::function<void()> fn) {
     auto& list = systems_[int(phase)];
     int id = nextSystemId_++;
     auto it = std::upper_bound(list.begin(), list.end(), order,
-                               [](int o, const System& s) { return o < s.order; });
-    list.insert(it, System{id, order, std::move(fn)});
+                               [](int o, const std::shared_ptr<System>& s) { return o < s->order; });
+    list.insert(it, std::make_shared<System>(System{id, order, std::move(fn)}));
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
     for (auto& list : systems_)
         for (auto& s : list)
-            if (s.id == id) s.fn = nullptr;  // erased after the phase, so a running walk stays valid
+            if (s->id == id) s->fn = nullptr;  // erased after the phase's walk
 }
 
 void Engine::RunPhase(Phase p) {
+    // Walk a snapshot: a system added meanwhile starts next frame, one removed is skipped.
     auto& list = systems_[int(p)];
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto fn = list[i].fn;  // a system may add or remove systems
-        if (fn) fn();
-    }
-    std::erase_if(list, [](const System& s) { return !s.fn; });
+    auto snapshot = list;
+    for (auto& s : snapshot)
+        if (s->fn) s->fn();
+    std::erase_if(systems_[int(p)], [](const std::shared_ptr<System>& s) { return !s->fn; });
 }
 
 std::vector<GameObject*> Engine::RootObjects() const {

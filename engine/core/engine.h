@@ -83,7 +83,8 @@ public:
         return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
     }
 
-    // Systems run at their phase, lower order first, equal orders in insertion order.
+    // Systems run at their phase, lower order first, equal orders in insertion order. One added
+    // while its phase runs starts on the next frame.
     int AddSystem(Phase phase, int order, std::function<void()> fn);
     void RemoveSystem(int id);
 
@@ -139,7 +140,7 @@ private:
         Handle<GameObject> obj;
     };
     std::vector<Delayed> delayedDestroy_;
-    std::vector<System> systems_[int(Phase::Count)];
+    std::vector<std::shared_ptr<System>> systems_[int(Phase::Count)];
     int nextSystemId_ = 1;
     int suspend_ = 0;
     bool inFrame_ = false;

@@ -214,6 +214,21 @@ TEST(FrameOrder, SystemsRunAtTheirPhaseInOrder) {
     seen.clear();
     e.Frame(0.01);
     EXPECT_EQ(seen, (std::vector<std::string>{"input", "tween", "anim"}));
+    // Added from inside its phase, ahead of the running system: waits for the next frame and
+    // does not make the running one run twice.
+    seen.clear();
+    bool added = false;
+    e.AddSystem(Phase::PostLateUpdate, 50, [&] {
+        seen.push_back("late");
+        if (!added) {
+            added = true;
+            e.AddSystem(Phase::PostLateUpdate, 10, [&] { seen.push_back("early"); });
+        }
+    });
+    e.Frame(0.01);
+    e.Frame(0.01);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "late"), 2);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "early"), 1);
 }
 
 }  // namespace
