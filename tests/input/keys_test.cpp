@@ -66,4 +66,24 @@ TEST_F(Keys, NamesRoundTrip) {
     EXPECT_EQ(KeyFromSdl(SDLK_SPACE), KeyCode::Space);
 }
 
+TEST_F(Keys, EveryLetterDigitAndCommonKeyIsKnown) {
+    int known = 0;
+    for (SDL_Keycode k = SDLK_a; k <= SDLK_z; ++k) known += KeyFromSdl(k) != KeyCode::None;
+    for (SDL_Keycode k = SDLK_0; k <= SDLK_9; ++k) known += KeyFromSdl(k) != KeyCode::None;
+    EXPECT_EQ(known, 36);
+    const std::pair<SDL_Keycode, KeyCode> table[] = {
+        {SDLK_TAB, KeyCode::Tab},
+        {SDLK_h, KeyCode::H},
+        {SDLK_v, KeyCode::V},
+        {SDLK_RSHIFT, KeyCode::RightShift},
+        {SDLK_PERIOD, KeyCode::Period},
+        {SDLK_EQUALS, KeyCode::Equals},
+        {SDLK_RETURN, KeyCode::Return},
+        {SDLK_F12, KeyCode::F12},
+        {SDLK_RIGHT, KeyCode::RightArrow},
+        {SDLK_RALT, KeyCode::RightAlt},
+    };
+    for (auto [sdl, key] : table) EXPECT_EQ(KeyFromSdl(sdl), key) << KeyName(key);
+}
+
 }  // namespace
