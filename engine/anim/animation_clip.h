@@ -25,15 +25,16 @@ struct Keyframe {
 };
 
 struct BoneCurve {
-    std::string path;
-    std::vector<Keyframe> position, rotation, scale;  // each sorted by time; empty = not animated
+    std::string path{};
+    std::vector<Keyframe> position{}, rotation{},
+        scale{};  // each sorted by time; empty = not animated
 };
 
 struct AnimationClip {
-    std::string name;
+    std::string name{};
     float length = 0;
     bool loop = false;
-    std::vector<BoneCurve> curves;
+    std::vector<BoneCurve> curves{};
 
     static Vec3 Sample(const std::vector<Keyframe>& keys, float t);
 

@@ -129,6 +129,10 @@ void Animator::Rebind() {
 
 const std::vector<Handle<Transform>>& Animator::Bones(int state) {
     Runtime& rt = rt_.value;
+    if (rt.bones.size() < controller->states.size()) {  // states added to the asset in code
+        rt.bones.resize(controller->states.size());
+        rt.boneBound.resize(controller->states.size(), false);
+    }
     auto& bones = rt.bones[size_t(state)];
     if (rt.boneBound[size_t(state)]) return bones;
     rt.boneBound[size_t(state)] = true;

@@ -19,15 +19,15 @@ namespace engine {
 
 struct AnimatorEvent {
     float normalizedTime = 0;  // 0..1, fires once per loop
-    std::string message;       // sent to the object's scripts with GameObject::SendMessage
+    std::string message{};     // sent to the object's scripts with GameObject::SendMessage
 };
 
 struct AnimatorState {
-    std::string name;
-    std::shared_ptr<AnimationClip> clip;
+    std::string name{};
+    std::shared_ptr<AnimationClip> clip{};
     float speed = 1.0f;
     bool loop = false;
-    std::vector<AnimatorEvent> events;  // sorted by normalizedTime
+    std::vector<AnimatorEvent> events{};  // sorted by normalizedTime
 
     // Seconds of one pass; a state without motion counts as one second so its normalized
     // time still grows.
@@ -35,8 +35,8 @@ struct AnimatorState {
 };
 
 struct AnimatorController {
-    std::string name;
-    std::vector<AnimatorState> states;
+    std::string name{};
+    std::vector<AnimatorState> states{};
     int defaultState = 0;
 
     int FindState(std::string_view name) const;  // -1 when missing

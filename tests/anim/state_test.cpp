@@ -211,3 +211,24 @@ TEST_F(States, DisabledAnimatorStandsStillAndKeepsItsState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(States, ControllerBuiltInCodeMayGrowWhilePlaying) {
+    GameObject* man = MakeMan();
+    auto* a = man->GetComponent<Animator>();
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->states.push_back(AnimatorState{.name = "stand"});
+    a->controller = ctrl;
+    Frames(3);
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "lift";
+    clip->length = 1;
+    clip->curves.push_back(BoneCurve{.path = "Body", .position = {{0, Vec3(0, 3, 0)}}});
+    ctrl->states.push_back(AnimatorState{.name = "lift", .clip = clip});
+    a->Play("lift");
+    Frames(1);
+    EXPECT_EQ(Bone(man, "Body")->localPosition(), Vec3(0, 3, 0));
+}
+
+}  // namespace
