@@ -32,15 +32,15 @@ namespace {
 // Length of a WAV file from its header alone, for when no mixer is open.
 bool MeasureWav(const std::filesystem::path& file, float& seconds, int& samples, int& freq,
                 int& channels) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) return false;
-    int bpf = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buf, &len)) return false;
+    int bpf = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
     samples = bpf > 0 ? int(len / Uint32(bpf)) : 0;
-    freq = spec.freq;
-    channels = spec.channels;
-    seconds = spec.freq > 0 ? float(double(samples) / spec.freq) : 0.0f;
+    freq = wav.freq;
+    channels = wav.channels;
+    seconds = wav.freq > 0 ? float(double(samples) / wav.freq) : 0.0f;
     SDL_FreeWAV(buf);
     return true;
 }
