@@ -1,0 +1,628 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_program.h"
+
+namespace engine {
+namespace {
+
+struct GpuVertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
+GLenum Factor(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcAlphaSaturate:
+            return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+uint8_t ToByte(float v) {
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+void MeshUniforms(GLuint prog, GLint* locs[], const char* const names[], int n) {
+    for (int i = 0; i < n; ++i) *locs[i] = glGetUniformLocation(prog, names[i]);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    if (!r->Init(gles)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::Init(bool gles) {
+    gles_ = gles;
+    using namespace gl;
+    mesh_.id = BuildProgram("mesh", kMeshVertex, kMeshFragment, gles);
+    depthNormals_.id = BuildProgram("depth-normals", kMeshVertex, kDepthNormalsFragment, gles);
+    blit_ = BuildProgram("blit", kFullscreenVertex, kBlitFragment, gles);
+    edge_ = BuildProgram("edge", kFullscreenVertex, kEdgeFragment, gles);
+    ui_ = BuildProgram("ui", kUiVertex, kUiFragment, gles);
+    if (!mesh_.id || !depthNormals_.id || !blit_ || !edge_ || !ui_) {
+        Log::Error("render: shaders unavailable on this context; drawing nothing");
+        for (GLuint p : {mesh_.id, depthNormals_.id, blit_, edge_, ui_})
+            if (p) glDeleteProgram(p);
+        mesh_.id = depthNormals_.id = blit_ = edge_ = ui_ = 0;
+        return false;
+    }
+    const char* const names[] = {"u_model",       "u_viewProj",   "u_view",    "u_normalMatrix",
+                                 "u_texST",       "u_color",      "u_tex",     "u_lit",
+                                 "u_lightDir",    "u_lightColor", "u_ambient", "u_cutoff",
+                                 "u_premultiply", "u_far"};
+    for (MeshProgram* p : {&mesh_, &depthNormals_}) {
+        GLint* locs[] = {&p->model,       &p->viewProj,   &p->view,    &p->normalMatrix,
+                         &p->texST,       &p->color,      &p->tex,     &p->lit,
+                         &p->lightDir,    &p->lightColor, &p->ambient, &p->cutoff,
+                         &p->premultiply, &p->far};
+        MeshUniforms(p->id, locs, names, 14);
+    }
+    blitTex_ = glGetUniformLocation(blit_, "u_tex");
+    edgeTex_ = glGetUniformLocation(edge_, "u_tex");
+    edgeTexel_ = glGetUniformLocation(edge_, "u_texel");
+    edgeDistance_ = glGetUniformLocation(edge_, "u_distance");
+    edgeSens_ = glGetUniformLocation(edge_, "u_sensitivity");
+    edgeColor_ = glGetUniformLocation(edge_, "u_edgeColor");
+    uiScreen_ = glGetUniformLocation(ui_, "u_screen");
+    uiTex_ = glGetUniformLocation(ui_, "u_tex");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          (void*)offsetof(UiVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          (void*)offsetof(UiVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          (void*)offsetof(UiVertex, color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, e] : meshes_) {
+        glDeleteVertexArrays(1, &e.vao);
+        glDeleteBuffers(1, &e.vbo);
+        glDeleteBuffers(1, &e.ibo);
+    }
+    for (auto& [k, e] : textures_) glDeleteTextures(1, &e.id);
+    for (auto& [k, e] : targets_) {
+        glDeleteFramebuffers(1, &e.fbo);
+        glDeleteTextures(1, &e.color);
+        if (e.depth) glDeleteRenderbuffers(1, &e.depth);
+    }
+    for (GLuint p : {mesh_.id, depthNormals_.id, blit_, edge_, ui_})
+        if (p) glDeleteProgram(p);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteBuffers(1, &uiIbo_);
+    glDeleteTextures(1, &white_);
+}
+
+void GlRenderer::BeginFrame(glm::ivec2) {
+    ++frame_;
+    // State may have been touched outside (screenshots, other code): forget the cache.
+    blendOn_ = depthTest_ = depthWrite_ = cull_ = -1;
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::EndFrame() {
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warn("render: GL error 0x{:x} during the frame", unsigned(err));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (frame_ % 60 == 0) Purge();
+}
+
+void GlRenderer::Purge() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GlRenderer::MeshEntry* GlRenderer::UseMesh(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.owner.lock() != mesh) {
+        // A new mesh at the address of a freed one.
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        meshes_.erase(it);
+        it = meshes_.end();
+    }
+    if (it == meshes_.end()) {
+        MeshEntry e;
+        e.owner = mesh;
+        glGenVertexArrays(1, &e.vao);
+        glGenBuffers(1, &e.vbo);
+        glGenBuffers(1, &e.ibo);
+        glBindVertexArray(e.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              (void*)offsetof(GpuVertex, pos));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              (void*)offsetof(GpuVertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              (void*)offsetof(GpuVertex, uv));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                              (void*)offsetof(GpuVertex, color));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
+        glBindVertexArray(0);
+        it = meshes_.emplace(mesh.get(), std::move(e)).first;
+    }
+    MeshEntry& e = it->second;
+    e.lastFrame = frame_;
+    if (e.version != mesh->version()) {
+        const auto& v = mesh->vertices();
+        const auto& n = mesh->normals();
+        const auto& uv = mesh->uv();
+        const auto& c = mesh->colors();
+        std::vector<GpuVertex> data(v.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            GpuVertex& g = data[i];
+            std::memcpy(g.pos, &v[i].x, sizeof(g.pos));
+            glm::vec3 nn = i < n.size() ? n[i] : glm::vec3(0, 0, -1);
+            std::memcpy(g.normal, &nn.x, sizeof(g.normal));
+            glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
+            g.uv[0] = t.x;
+            g.uv[1] = t.y;
+            glm::vec4 col = i < c.size() ? c[i] : glm::vec4(1);
+            for (int k = 0; k < 4; ++k) g.color[k] = ToByte(col[k]);
+        }
+        std::vector<uint32_t> idx;
+        idx.reserve(mesh->indexCount());
+        e.ranges.clear();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const auto& t = mesh->GetTriangles(s);
+            e.ranges.emplace_back(uint32_t(idx.size()), uint32_t(t.size()));
+            // Guard against arrays changed after the triangles were checked.
+            for (uint32_t k : t) idx.push_back(k < v.size() ? k : 0);
+        }
+        GLenum usage = e.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+        glBindVertexArray(e.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(GpuVertex)), data.data(),
+                     usage);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                     usage);
+        glBindVertexArray(0);
+        e.version = mesh->version();
+    }
+    return &e;
+}
+
+void GlRenderer::Upload(TextureEntry& e, Texture& t) {
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    const auto& px = t.pixels();
+    glm::ivec4 dirty = t.TakeDirtyRect();
+    bool full = e.w != t.width() || e.h != t.height() || dirty.z <= 0 ||
+                px.size() != size_t(t.width()) * t.height() * 4;
+    int w = t.width(), h = t.height();
+    if (full) dirty = {0, 0, w, h};
+    // Flip rows: the image is stored top row first, GL wants the bottom row first.
+    std::vector<uint8_t> block(size_t(dirty.z) * dirty.w * 4);
+    if (!px.empty())
+        for (int row = 0; row < dirty.w; ++row) {
+            int srcRow = dirty.y + dirty.w - 1 - row;
+            std::memcpy(&block[size_t(row) * dirty.z * 4], &px[(size_t(srcRow) * w + dirty.x) * 4],
+                        size_t(dirty.z) * 4);
+        }
+    if (full) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x, h - (dirty.y + dirty.w), dirty.z, dirty.w,
+                        GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    }
+    bool mips = t.mipmaps;
+    GLint mag = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min =
+        mips ? (mag == GL_NEAREST ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
+    GLint wrap = t.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    e.w = w;
+    e.h = h;
+    e.version = t.version();
+}
+
+GLuint GlRenderer::UseTexture(const TexturePtr& tex) {
+    if (!tex) return white_;
+    if (tex->isRenderTexture()) {
+        auto* e = UseTarget(static_cast<RenderTexture*>(tex.get()));
+        return e ? e->color : white_;
+    }
+    auto it = textures_.find(tex.get());
+    if (it != textures_.end() && it->second.owner.lock() != tex) {
+        glDeleteTextures(1, &it->second.id);
+        textures_.erase(it);
+        it = textures_.end();
+    }
+    if (it == textures_.end()) {
+        TextureEntry e;
+        e.owner = tex;
+        glGenTextures(1, &e.id);
+        it = textures_.emplace(tex.get(), e).first;
+    }
+    TextureEntry& e = it->second;
+    e.lastFrame = frame_;
+    if (e.version != tex->version()) Upload(e, *tex);
+    return e.id;
+}
+
+GlRenderer::TargetEntry* GlRenderer::UseTarget(RenderTexture* rt) {
+    if (!rt) return nullptr;
+    auto it = targets_.find(rt);
+    if (it == targets_.end() || it->second.owner.expired() || it->second.w != rt->width() ||
+        it->second.h != rt->height() || it->second.depthBits != rt->depthBits()) {
+        if (it != targets_.end()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+            targets_.erase(it);
+        }
+        TargetEntry e;
+        // Empty for a target not made by make_shared: then it is rebuilt on every use.
+        e.owner = rt->weak_from_this();
+        e.w = rt->width();
+        e.h = rt->height();
+        e.depthBits = rt->depthBits();
+        glGenTextures(1, &e.color);
+        glBindTexture(GL_TEXTURE_2D, e.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.w, e.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        GLint filter = rt->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &e.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, e.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.color, 0);
+        if (e.depthBits) {
+            glGenRenderbuffers(1, &e.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, e.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER,
+                                  e.depthBits == 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                                  e.w, e.h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      e.depth);
+        }
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("render: {}x{} render target incomplete (0x{:x})", e.w, e.h,
+                       unsigned(status));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        it = targets_.emplace(rt, e).first;
+    }
+    it->second.lastFrame = frame_;
+    return &it->second;
+}
+
+void GlRenderer::ClearDepth() {
+    // glClearDepthf is not in desktop GL 3.3.
+    if (gles_) {
+        glClearDepthf(1.0f);
+    } else {
+        glClearDepth(1.0);
+    }
+}
+
+void GlRenderer::BindTarget(RenderTexture* rt, glm::ivec4 vp) {
+    if (rt) {
+        TargetEntry* e = UseTarget(rt);
+        glBindFramebuffer(GL_FRAMEBUFFER, e ? e->fbo : 0);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+}
+
+void GlRenderer::SetBlend(bool on, GLenum src, GLenum dst) {
+    if (int(on) != blendOn_) {
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blendOn_ = on;
+    }
+    if (on && (src != blendSrc_ || dst != blendDst_)) {
+        glBlendFunc(src, dst);
+        blendSrc_ = src;
+        blendDst_ = dst;
+    }
+}
+
+void GlRenderer::SetDepth(bool test, bool write) {
+    if (int(test) != depthTest_) {
+        test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        depthTest_ = test;
+    }
+    if (int(write) != depthWrite_) {
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+        depthWrite_ = write;
+    }
+}
+
+void GlRenderer::SetCull(bool cull) {
+    if (int(cull) != cull_) {
+        cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        cull_ = cull;
+    }
+}
+
+void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws,
+                          bool depthNormals, RenderStats& stats) {
+    const MeshProgram& p = depthNormals ? depthNormals_ : mesh_;
+    glUseProgram(p.id);
+    glm::mat4 viewProj = view.proj * view.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view.view));
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(view.lightDir));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(view.lightColor));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(view.ambient));
+    glUniform1f(p.far, view.farPlane);
+    glUniform1i(p.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const QueuedDraw& d : draws) {
+        const MaterialState& s = d.state;
+        if (depthNormals && s.transparentQueue()) continue;
+        MeshEntry* m = UseMesh(d.item.mesh);
+        if (!m || d.item.subMesh < 0 || size_t(d.item.subMesh) >= m->ranges.size()) continue;
+        auto [first, count] = m->ranges[size_t(d.item.subMesh)];
+        if (count == 0) continue;
+        if (depthNormals) {
+            SetBlend(false, GL_ONE, GL_ZERO);
+            SetDepth(true, true);
+        } else {
+            SetBlend(s.blends(), Factor(s.src), Factor(s.dst));
+            SetDepth(true, s.zwrite);
+        }
+        SetCull(d.item.cullBack);
+        const Material& mat = *d.item.material;
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.item.model));
+        glm::mat3 nm = depthNormals ? glm::mat3(view.view * d.item.model) : glm::mat3(d.item.model);
+        nm = glm::transpose(glm::inverse(nm));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+        glm::vec4 st =
+            mat.HasProperty("_MainTex_ST") ? mat.GetColor("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
+        glUniform4fv(p.texST, 1, glm::value_ptr(st));
+        glm::vec4 color = mat.color();
+        glUniform4fv(p.color, 1, glm::value_ptr(color));
+        glUniform1i(p.lit, s.lit ? 1 : 0);
+        glUniform1f(p.cutoff, s.alphaTest ? s.cutoff : -1.0f);
+        glUniform1i(p.premultiply, s.premultiply ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, s.usesTexture ? UseTexture(d.texture) : white_);
+        glBindVertexArray(m->vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                       (void*)(uintptr_t(first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += int(count / 3);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& draws,
+                          RenderStats& stats) {
+    glm::ivec4 vp = view.viewport;
+    if (view.depthNormals) {
+        if (!dnTarget_ || dnTarget_->width() != vp.z || dnTarget_->height() != vp.w)
+            dnTarget_ = std::make_shared<RenderTexture>(vp.z, vp.w, 16);
+        BindTarget(dnTarget_.get(), {0, 0, vp.z, vp.w});
+        SetDepth(true, true);
+        glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
+        ClearDepth();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawList(view, draws, true, stats);
+    }
+    BindTarget(view.target, vp);
+    if (view.clear != CameraClearFlags::Nothing) {
+        // Clear only this camera's part of the target.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
+        SetDepth(true, true);
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (view.clear == CameraClearFlags::SolidColor) {
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
+                         view.clearColor.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        ClearDepth();
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    DrawList(view, draws, false, stats);
+    if (view.depthNormals && view.edges) DrawEdges(view, stats);
+}
+
+void GlRenderer::DrawEdges(const ViewSetup& view, RenderStats& stats) {
+    const EdgeDetectEffect& fx = *view.edges;
+    SetDepth(false, false);
+    SetCull(false);
+    SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(edge_);
+    glUniform1i(edgeTex_, 0);
+    glUniform2f(edgeTexel_, 1.0f / float(view.viewport.z), 1.0f / float(view.viewport.w));
+    glUniform1f(edgeDistance_, fx.sampleDistance);
+    glUniform2f(edgeSens_, fx.sensitivityDepth, fx.sensitivityNormals);
+    glUniform4fv(edgeColor_, 1, glm::value_ptr(fx.edgeColor));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, UseTexture(dnTarget_));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+void GlRenderer::DrawUi(const std::vector<UiDrawList>& lists, glm::ivec2 screen,
+                        RenderStats& stats) {
+    if (lists.empty()) return;
+    BindTarget(nullptr, {0, 0, screen.x, screen.y});
+    SetDepth(false, false);
+    SetCull(false);
+    SetBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_);
+    glUniform2f(uiScreen_, float(screen.x), float(screen.y));
+    glUniform1i(uiTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    for (const UiDrawList& l : lists) {
+        if (l.vertices.empty() || l.indices.empty()) continue;
+        bool ok = std::all_of(l.indices.begin(), l.indices.end(),
+                              [&](uint32_t i) { return i < l.vertices.size(); });
+        if (!ok) {
+            Log::Warn("render: UI list with an index past its {} vertices; skipped",
+                      l.vertices.size());
+            continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.vertices.size() * sizeof(UiVertex)),
+                     l.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(l.indices.size() * sizeof(uint32_t)),
+                     l.indices.data(), GL_STREAM_DRAW);
+        for (const UiDrawCmd& c : l.cmds) {
+            if (c.indexCount == 0 || uint64_t(c.firstIndex) + c.indexCount > l.indices.size())
+                continue;
+            if (c.clipRect.z >= 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(c.clipRect.x, screen.y - (c.clipRect.y + c.clipRect.w),
+                          std::max(c.clipRect.z, 0), std::max(c.clipRect.w, 0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, UseTexture(c.texture));
+            glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                           (void*)(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += int(c.indexCount / 3);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Blit(const TexturePtr& src, RenderTexture* dst, glm::ivec2 screen,
+                      RenderStats& stats) {
+    glm::ivec4 vp =
+        dst ? glm::ivec4(0, 0, dst->width(), dst->height()) : glm::ivec4(0, 0, screen.x, screen.y);
+    GLuint tex = UseTexture(src);
+    BindTarget(dst, vp);
+    SetDepth(false, false);
+    SetCull(false);
+    SetBlend(false, GL_ONE, GL_ZERO);
+    glUseProgram(blit_);
+    glUniform1i(blitTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(RenderTexture* src, glm::ivec4 r, glm::ivec2 screen) {
+    glm::ivec2 size = src ? src->size() : screen;
+    if (r.z <= 0 || r.w <= 0 || r.x < 0 || r.y < 0 || r.x + r.z > size.x || r.y + r.w > size.y)
+        return {};
+    GLuint readFbo = 0;
+    if (src) {
+        TargetEntry* e = UseTarget(src);
+        if (!e) return {};
+        readFbo = e->fbo;
+    } else {
+        // The screen may be multisampled; resolve it first (GLES cannot read it directly).
+        if (!resolve_ || resolve_->size() != size)
+            resolve_ = std::make_shared<RenderTexture>(size.x, size.y, 0);
+        TargetEntry* e = UseTarget(resolve_.get());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, e->fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        readFbo = e->fbo;
+    }
+    std::vector<uint8_t> out(size_t(r.z) * r.w * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glReadPixels(r.x, r.y, r.z, r.w, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// The GL side of the render service: GPU copies of meshes and textures (uploaded again when
+// their version changes, freed when their owner is gone), render targets, and the passes.
+// Exists only while a context is current; every call expects it to be.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/edge_detect_effect.h"
+#include "engine/render/render_service.h"
+
+namespace engine {
+
+struct ViewSetup {
+    RenderTexture* target = nullptr;  // null = the screen
+    glm::ivec4 viewport{0};
+    CameraClearFlags clear = CameraClearFlags::SolidColor;
+    Color clearColor{0, 0, 0, 1};
+    glm::mat4 view{1.0f}, proj{1.0f};
+    float farPlane = 1000;
+    glm::vec3 lightDir{0, 1, 0};  // towards the light
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 ambient{0.4f};
+    bool depthNormals = false;
+    const EdgeDetectEffect* edges = nullptr;
+};
+
+class GlRenderer {
+  public:
+    // Null plus a log line when the context cannot run our shaders.
+    static std::unique_ptr<GlRenderer> Create(bool gles);
+    ~GlRenderer();
+
+    void BeginFrame(glm::ivec2 screen);
+    void DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& draws, RenderStats& stats);
+    void DrawUi(const std::vector<UiDrawList>& lists, glm::ivec2 screen, RenderStats& stats);
+    void Blit(const TexturePtr& src, RenderTexture* dst, glm::ivec2 screen, RenderStats& stats);
+    std::vector<uint8_t> ReadPixels(RenderTexture* src, glm::ivec4 rect, glm::ivec2 screen);
+    void EndFrame();
+    bool gles() const { return gles_; }
+
+  private:
+    struct MeshEntry {
+        std::weak_ptr<const Mesh> owner;
+        uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index, count per sub-mesh
+        int lastFrame = 0;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Texture> owner;
+        uint64_t version = 0;
+        GLuint id = 0;
+        int w = 0, h = 0;
+        int lastFrame = 0;
+    };
+    struct TargetEntry {
+        std::weak_ptr<const Texture> owner;
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0, depthBits = 0;
+        int lastFrame = 0;
+    };
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint model, viewProj, view, normalMatrix, texST, color, tex, lit, lightDir, lightColor,
+            ambient, cutoff, premultiply, far;
+    };
+
+    GlRenderer() = default;
+    bool Init(bool gles);
+    MeshEntry* UseMesh(const std::shared_ptr<const Mesh>& mesh);
+    GLuint UseTexture(const TexturePtr& tex);
+    TargetEntry* UseTarget(RenderTexture* rt);
+    void ClearDepth();
+    void BindTarget(RenderTexture* rt, glm::ivec4 viewport);
+    void Upload(TextureEntry& e, Texture& t);
+    void SetBlend(bool on, GLenum src, GLenum dst);
+    void SetDepth(bool test, bool write);
+    void SetCull(bool cull);
+    void DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws, bool depthNormals,
+                  RenderStats& stats);
+    void DrawEdges(const ViewSetup& view, RenderStats& stats);
+    void Purge();
+
+    bool gles_ = false;
+    int frame_ = 0;
+    MeshProgram mesh_, depthNormals_;
+    GLuint blit_ = 0, edge_ = 0, ui_ = 0;
+    GLint blitTex_ = -1, edgeTex_ = -1, edgeTexel_ = -1, edgeDistance_ = -1, edgeSens_ = -1,
+          edgeColor_ = -1, uiScreen_ = -1, uiTex_ = -1;
+    GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    GLuint white_ = 0;
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<const Texture*, TextureEntry> textures_;
+    std::unordered_map<const RenderTexture*, TargetEntry> targets_;
+    // The depth-normals target of the current view (viewport-sized, reused).
+    std::shared_ptr<RenderTexture> dnTarget_;
+    std::shared_ptr<RenderTexture> resolve_;
+    // Cached GL state.
+    int blendOn_ = -1, depthTest_ = -1, depthWrite_ = -1, cull_ = -1;
+    GLenum blendSrc_ = 0, blendDst_ = 0;
+};
+
+}  // namespace engine
