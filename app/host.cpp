@@ -1,14 +1,111 @@
 #include "app/host.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 
+#include "app/install_layers.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/render_service.h"
+#include "engine/render/window.h"
+#include "engine/tween/tweens.h"
+#include "game/install.h"
+#if __has_include("app/demo/demo_scene.h")
+#include "app/demo/demo_scene.h"
+#define LINESWORD_HAVE_DEMO 1
+#endif
 
 namespace app {
+namespace {
+
+// Input from a replay file instead of the device, and/or recorded to a file. False (with a log
+// line) when either file cannot be used.
+bool SetUpInput(const AppOptions& o) {
+    engine::Input& input = engine::Input::Get();
+    if (!o.inputFile.empty()) {
+        engine::InputReplayLoad load = engine::InputReplay::Load(o.inputFile);
+        if (!load.ok()) return false;
+        input.StartReplay(std::move(load.replay));
+    }
+    if (!o.recordInput.empty() && !input.StartRecording(o.recordInput)) return false;
+    return true;
+}
+
+void BootScenes(const AppOptions& o) {
+    auto& scenes = engine::SceneManager::Get();
+#ifdef LINESWORD_HAVE_DEMO
+    if (o.demo) {
+        scenes.Register(0, "Demo", [] { BuildDemoScene(); });
+        scenes.LoadScene(0);
+        return;
+    }
+#else
+    if (o.demo) engine::Log::Warn("linesword: this build has no demo scene; starting the game");
+#endif
+    game::RegisterScenes();
+    scenes.LoadScene(0);
+}
+
+int RunHeadless(const AppOptions& o, engine::Engine& engine) {
+    // Every frame advances a fixed simulated 1/100 s (times the host multiplier), so runs are
+    // reproducible.
+    int frames = o.frames >= 0 ? o.frames : 600;
+    const double step = 0.01 * o.timeScale;
+    for (int i = 0; i < frames; ++i) engine.Frame(step);
+    engine::Log::Info("linesword: ran {} frames", frames);
+    return 0;
+}
+
+int RunWindowed(const AppOptions& o, engine::Engine& engine) {
+    engine::WindowDesc desc;
+    desc.width = o.windowWidth;
+    desc.height = o.windowHeight;
+    std::unique_ptr<engine::Window> win = engine::Window::Open(desc);
+    if (!win) {
+        engine::Log::Error("linesword: no window could be opened (try --headless)");
+        return 1;
+    }
+    auto& render = engine::RenderService::Get();
+    render.AttachWindow(*win);
+    engine::Input& input = engine::Input::Get();
+    auto syncMetrics = [&] {
+        glm::ivec2 px = win->drawableSize(), pt = win->size();
+        input.SetScreenMetrics({px.x, px.y, pt.x, pt.y});
+    };
+    syncMetrics();
+    win->onEvent = [&](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncMetrics();
+        input.HandleEvent(e);
+    };
+    engine::FramePacer pacer;
+    int frame = 0;
+    int result = 0;
+    while (win->PollEvents()) {
+        double dt = pacer.Wait(engine::Time::targetFrameRate()) * o.timeScale;
+        engine.Frame(dt);
+        ++frame;
+        bool last = o.frames >= 0 && frame >= o.frames;
+        if (last && !o.screenshot.empty()) {
+            if (win->SaveScreenshot(o.screenshot))
+                engine::Log::Info("linesword: screenshot of frame {} in {}", frame, o.screenshot);
+            else
+                result = 1;
+        }
+        win->SwapBuffers();
+        if (last) break;
+    }
+    render.DetachWindow();
+    return result;
+}
+
+}  // namespace
 
 int Run(const AppOptions& o) {
     if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile)) return 2;
+    if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Engine engine;
     uint32_t seed = o.seedGiven
                         ? o.seed
@@ -20,19 +117,19 @@ int Run(const AppOptions& o) {
         engine::Log::Error("linesword: no preference store; progress will not be kept");
     if (o.resetProgress) engine::Prefs::DeleteAll();
 
-    auto& scenes = engine::SceneManager::Get();
-    scenes.Register(0, "Boot", [] { engine::GameObject::Create("Boot"); });
-    scenes.LoadScene(0);
-
-    // Headless frames advance a fixed simulated 1/100 s (times the host multiplier), so runs are
-    // reproducible.
-    int frames = o.frames >= 0 ? o.frames : 600;
-    const double step = 0.01 * o.timeScale;
-    for (int i = 0; i < frames; ++i) engine.Frame(step);
-    engine::Log::Info("linesword: ran {} frames", frames);
+    InstallLayers();
+    // Created before any system can start a tween, so the tween pass keeps its place.
+    engine.Service<engine::Tweens>();
+    if (!SetUpInput(o)) {
+        engine::Prefs::Close();
+        return 2;
+    }
+    BootScenes(o);
+    int result = o.headless ? RunHeadless(o, engine) : RunWindowed(o, engine);
+    engine::Input::Get().StopRecording();
     engine::Prefs::Save();
     engine::Prefs::Close();
-    return 0;
+    return result;
 }
 
 }  // namespace app

@@ -18,6 +18,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--log", o.logFile, "also write the log to this file");
     cli.add_option("--time-scale", o.timeScale, "host clock multiplier (fast-forward)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (with --frames N)");
+    cli.add_option("--record-input", o.recordInput, "record touch and key events as JSON lines");
+    cli.add_option("--input", o.inputFile, "replay recorded events instead of the device")
+        ->check(CLI::ExistingFile);
+    cli.add_flag("--demo", o.demo, "show the engine demo scene instead of the game");
     std::string window;
     cli.add_option("--window", window, "window size WxH (default 540x960)")
         ->check([](const std::string& s) -> std::string {
@@ -42,6 +47,14 @@ ParseResult ParseOptions(int argc, char** argv) {
         return {std::nullopt, 2};
     }
     o.seedGiven = cli.count("--seed") > 0;
+    if (!o.screenshot.empty() && o.headless) {
+        std::cerr << "--screenshot needs a window: it cannot be combined with --headless\n";
+        return {std::nullopt, 2};
+    }
+    if (!o.screenshot.empty() && o.frames < 1) {
+        std::cerr << "--screenshot needs --frames N (N >= 1): the frame to capture\n";
+        return {std::nullopt, 2};
+    }
     if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
     return {o, 0};
 }

@@ -16,6 +16,10 @@ struct AppOptions {
     double timeScale = 1.0;  // host clock multiplier, never the game's time scale
     int windowWidth = 540;
     int windowHeight = 960;
+    std::string screenshot;   // PNG of the last frame (needs a window)
+    std::string recordInput;  // JSON lines of every touch and key event
+    std::string inputFile;    // replay instead of the device
+    bool demo = false;        // the engine demo scene instead of the game
 };
 
 // Parses argv. Returns the options, or an exit code: 0 after --help, 2 for bad input (with a

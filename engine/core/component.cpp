@@ -10,6 +10,8 @@ Component::Component(const Component& o) : Object(o), gameObject_(o.gameObject_)
 
 Component::~Component() = default;
 
+GameObject* Component::gameObject() const { return gameObject_.Get(); }
+
 Transform* Component::transform() const {
     GameObject* g = gameObject();
     return g ? g->transform() : nullptr;

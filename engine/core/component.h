@@ -33,7 +33,7 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    GameObject* gameObject() const { return gameObject_.Get(); }
+    GameObject* gameObject() const;
     Handle<GameObject> gameObjectHandle() const { return gameObject_; }
     Transform* transform() const;
 

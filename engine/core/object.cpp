@@ -10,7 +10,11 @@ thread_local const std::unordered_map<uint64_t, ObjectId>* g_remap = nullptr;
 
 Object::~Object() = default;
 
-ObjectRegistry::ObjectRegistry() { slots_.resize(1); }
+ObjectRegistry::ObjectRegistry() {
+    static uint32_t epoch = 0;
+    firstGeneration_ = (++epoch << 16) | 1;
+    slots_.resize(1);
+}
 ObjectRegistry::~ObjectRegistry() {
     if (g_registry == this) g_registry = nullptr;
 }
@@ -22,7 +26,7 @@ ObjectId ObjectRegistry::Reserve() {
         free_.pop_back();
     } else {
         index = uint32_t(slots_.size());
-        slots_.push_back({});
+        slots_.push_back({nullptr, firstGeneration_});
     }
     ++live_;
     return {index, slots_[index].generation};

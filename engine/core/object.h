@@ -62,6 +62,9 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    // New slots start at a generation unique to this registry, so an id kept from an earlier
+    // engine (a static handle in a test run) never matches an object of a later one.
+    uint32_t firstGeneration_ = 1;
     size_t live_ = 0;
 };
 

@@ -71,7 +71,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     }
     std::shared_ptr<void> asset = loader->second(path);
     if (!asset) {
-        Log::Warn("resources: cannot load '{}'", path);
+        // The loader has said why; this line only helps when tracing.
+        Log::Debug("resources: cannot load '{}'", path);
         return nullptr;
     }
     cache_[key] = asset;

@@ -69,6 +69,7 @@ void SceneManager::DoLoad(const Entry& e) {
     engine_.SuspendWake();
     if (e.build) e.build();
     engine_.ResumeWake();
+    Log::Info("scenes: loaded {} '{}'", e.info.buildIndex, e.info.name);
 }
 
 void SceneManager::ProcessPending() {

@@ -1,0 +1,42 @@
+#include "game/install.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/scene_manager.h"
+#include "game/core/dont_destroy.h"
+#include "game/core/game_scene_entry.h"
+#include "game/drawing/draw_line.h"
+#include "game/fight/player_entity.h"
+#include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/game_com.h"
+#include "game/ui/screens/setting_wnd.h"
+#include "game/ui/screens/tips_wnd.h"
+#include "game/ui/screens/touch_wnd.h"
+#include "game/ui/screens/transition_wnd.h"
+
+namespace game {
+
+void InstallGame() {
+    auto& reg = engine::ComponentRegistry::Get();
+    reg.Register<GameSceneEntry>("GameSceneEntry")
+        .Field("m_UpdateShowDeltaTime", &GameSceneEntry::m_UpdateShowDeltaTime);
+    reg.Register<GameEntry>("GameEntry");
+    reg.Register<LoadGameScene>("LoadGameScene").Field("sceneIndex", &LoadGameScene::sceneIndex);
+    reg.Register<DontDestroy>("DontDestroy");
+    reg.Register<DrawLine>("DrawLine");
+    reg.Register<PlayerEntity>("PlayerEntity");
+
+    WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
+    WindowManager::RegisterWindow<GameCom>("GameCom");
+    WindowManager::RegisterWindow<TipsWnd>("TipsWnd");
+    WindowManager::RegisterWindow<TransitionWnd>("TransitionUI");
+    WindowManager::RegisterWindow<SettingWnd>("SetCom");
+    WindowManager::RegisterWindow<SettingWnd>("SettingUI");
+}
+
+void RegisterScenes() {
+    auto& scenes = engine::SceneManager::Get();
+    scenes.RegisterJson(0, "Boot", "Scenes/Boot");
+    scenes.RegisterJson(1, "Game", "Scenes/Game");
+}
+
+}  // namespace game

@@ -1,0 +1,189 @@
+#include "game/ui/screens/game_com.h"
+
+#include <charconv>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/event_manager.h"
+#include "game/core/games_manager.h"
+#include "game/core/local_data.h"
+#include "game/core/music_manager.h"
+#include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/setting_wnd.h"
+#include "uikit/gbutton.h"
+#include "uikit/gcomponent.h"
+#include "uikit/ggraph.h"
+#include "uikit/gimage.h"
+#include "uikit/gtextfield.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+engine::Handle<T> Bind(uikit::GComponent* parent, std::string_view name) {
+    uikit::GObject* o = parent ? parent->GetChild(name) : nullptr;
+    return engine::Handle<T>(dynamic_cast<T*>(o));
+}
+
+uikit::GComponent* ChildCom(uikit::GComponent* parent, std::string_view name) {
+    uikit::GObject* o = parent ? parent->GetChild(name) : nullptr;
+    return o ? o->asCom() : nullptr;
+}
+
+// Grade and price column of each upgrade kind: 1 speed, 2 attack, 3 health.
+int GradeOf(int type) {
+    LocalData& d = LocalData::Instance();
+    return type == 1 ? d.SpeedGrade() : type == 2 ? d.AttGrade() : d.HpGrade();
+}
+void SetGradeOf(int type, int grade) {
+    LocalData& d = LocalData::Instance();
+    if (type == 1)
+        d.SetSpeedGrade(grade);
+    else if (type == 2)
+        d.SetAttGrade(grade);
+    else
+        d.SetHpGrade(grade);
+}
+int PriceOf(int type, const Update_ConfigData& row) {
+    return type == 1 ? row.COST_3 : type == 2 ? row.COST_2 : row.COST_1;
+}
+
+}  // namespace
+
+void GameCom::OnInit() {
+    IsAnim = false;
+    UIBase::OnInit();
+    BindSome();
+}
+
+void GameCom::OnShown() {
+    UIBase::OnShown();
+    ShowUI();
+    SetIsStart(true);
+    EventManager::Instace().AddEvent(EventKey::RefreshFPS, CallBack::Bind(this, &GameCom::RefreshFPS));
+}
+
+void GameCom::OnHide() {
+    UIBase::OnHide();
+    EventManager::Instace().RemoveEvent(EventKey::RefreshFPS,
+                                        CallBack::Bind(this, &GameCom::RefreshFPS));
+}
+
+void GameCom::BindSome() {
+    uikit::GComponent* pane = contentPane();
+    levelTxt = Bind<uikit::GTextField>(pane, "LvNumber_Text");
+    gemTxt = Bind<uikit::GTextField>(ChildCom(pane, "n0"), "n3");
+    goldTxt = Bind<uikit::GTextField>(ChildCom(pane, "n6"), "n3");
+    fpsTxt = Bind<uikit::GTextField>(pane, "fps");
+    tapImg = Bind<uikit::GImage>(pane, "n8");
+    startBtn = Bind<uikit::GGraph>(pane, "n9");
+    setBtn = Bind<uikit::GButton>(pane, "Set_Btn");
+    goldBtn = Bind<uikit::GButton>(pane, "Gold_Btn");
+    upList = engine::Handle<uikit::GComponent>(ChildCom(pane, "n7"));
+    speedUpBtn = Bind<uikit::GButton>(upList.Get(), "n3");
+    damageUpBtn = Bind<uikit::GButton>(upList.Get(), "n5");
+    hpUpBtn = Bind<uikit::GButton>(upList.Get(), "n4");
+
+    if (auto* b = startBtn.Get()) b->onClick.Add(this, &GameCom::OnClickStartBtn);
+    if (auto* b = setBtn.Get()) b->onClick.Add(this, &GameCom::OnClickSetBtn);
+    if (auto* b = speedUpBtn.Get()) b->onClick.Add(this, &GameCom::OnClickUpSpeed);
+    if (auto* b = damageUpBtn.Get()) b->onClick.Add(this, &GameCom::OnClickUpAttack);
+    if (auto* b = hpUpBtn.Get()) b->onClick.Add(this, &GameCom::OnClickUpHp);
+    if (auto* b = goldBtn.Get()) b->onClick.Add(this, &GameCom::OnClickGoldBtn);
+    if (!updateCfg) updateCfg = &Update_Config::GetAll();
+    if (auto* t = fpsTxt.Get()) t->SetVisible(GamesManager::Instance().isShowFps);
+}
+
+void GameCom::ShowUI() {
+    if (auto* t = levelTxt.Get())
+        t->SetVar("level", std::to_string(LocalData::Instance().Level())).FlushVars();
+    RefreshMoney();
+    SetUpcom(1, speedUpBtn.Get());
+    SetUpcom(2, damageUpBtn.Get());
+    SetUpcom(3, hpUpBtn.Get());
+    SetIsStart(true);
+}
+
+void GameCom::SetIsStart(bool active) {
+    if (auto* o = startBtn.Get()) o->SetVisible(active);
+    if (auto* o = upList.Get()) o->SetVisible(active);
+    if (auto* o = tapImg.Get()) o->SetVisible(active);
+}
+
+void GameCom::RefreshMoney() {
+    if (auto* t = gemTxt.Get()) t->SetText(std::to_string(LocalData::Instance().Gem()));
+    if (auto* t = goldTxt.Get()) t->SetText(std::to_string(LocalData::Instance().Money()));
+}
+
+void GameCom::RefreshFPS(const Values& params) {
+    if (params.empty()) return;
+    if (auto* t = fpsTxt.Get()) t->SetText("FPS: " + std::to_string(ValueAsInt(params[0])));
+}
+
+void GameCom::SetUpcom(int type, uikit::GButton* btn) {
+    if (!btn || !updateCfg) return;
+    int g = GradeOf(type);
+    std::string price = "Max";
+    int cost = 0;
+    if (g < int(updateCfg->size())) {
+        auto it = updateCfg->find(std::to_string(g + 1));
+        if (it != updateCfg->end()) {
+            cost = PriceOf(type, it->second);
+            price = std::to_string(cost);
+        }
+    }
+    if (auto* lv = dynamic_cast<uikit::GTextField*>(btn->GetChild("Lv_Text")))
+        lv->SetVar("Lv", std::to_string(g)).FlushVars();
+    if (auto* c = btn->GetChild("Cost_Text")) c->SetText(price);
+    btn->SetGrayed(price == "Max" || LocalData::Instance().Money() < cost);
+}
+
+void GameCom::BuyGrade(int type, uikit::GButton* btn) {
+    MusicManager::Instance().PlaySound("ui_click");
+    if (!btn) return;
+    uikit::GObject* costTxt = btn->GetChild("Cost_Text");
+    if (!costTxt) return;
+    const std::string text = costTxt->text();
+    if (text == "Max") return;
+    // The price on the button is what the player saw; it is only a number when the table had a
+    // next row, so anything else buys nothing.
+    int price = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), price);
+    if (ec != std::errc() || end != text.data() + text.size() || price < 0) {
+        engine::Log::Info("home bar: price text '{}' is not a number; nothing bought", text);
+        return;
+    }
+    LocalData& d = LocalData::Instance();
+    if (d.Money() < price) return;
+    {
+        // Grade and money are stored together or not at all.
+        engine::Prefs::Transaction tx;
+        SetGradeOf(type, GradeOf(type) + 1);
+        d.SetMoney(d.Money() - price);
+        tx.Commit();
+    }
+    RefreshMoney();
+    SetUpcom(type, btn);
+}
+
+void GameCom::OnClickUpSpeed() { BuyGrade(1, speedUpBtn.Get()); }
+void GameCom::OnClickUpAttack() { BuyGrade(2, damageUpBtn.Get()); }
+void GameCom::OnClickUpHp() { BuyGrade(3, hpUpBtn.Get()); }
+
+void GameCom::OnClickStartBtn() {
+    MusicManager::Instance().PlaySound("ui_click");
+    SetIsStart(false);
+}
+
+void GameCom::OnClickSetBtn() {
+    MusicManager::Instance().PlaySound("ui_click");
+    WindowManager::Instance().OpenWnd<SettingWnd>("SetPackage", "SetCom", WndLayer::Top);
+}
+
+void GameCom::OnClickGoldBtn() {
+    MusicManager::Instance().PlaySound("ui_click");
+    engine::Log::Info("金币");
+}
+
+}  // namespace game

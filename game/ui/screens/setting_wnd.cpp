@@ -1,0 +1,96 @@
+#include "game/ui/screens/setting_wnd.h"
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "game/core/local_data.h"
+#include "game/core/music_manager.h"
+#include "game/ui/framework/window_manager.h"
+#include "uikit/controller.h"
+#include "uikit/gbutton.h"
+#include "uikit/gcomponent.h"
+#include "uikit/gtextfield.h"
+
+namespace game {
+
+namespace {
+template <class T>
+engine::Handle<T> Bind(uikit::GComponent* parent, std::string_view name) {
+    uikit::GObject* o = parent ? parent->GetChild(name) : nullptr;
+    return engine::Handle<T>(dynamic_cast<T*>(o));
+}
+void SelectPage(uikit::GButton* btn, int page) {
+    if (!btn) return;
+    if (uikit::Controller* c = btn->GetController("c1")) c->SetSelectedIndex(page);
+}
+}  // namespace
+
+void SettingWnd::OnInit() {
+    UIBase::OnInit();
+    BindSome();
+}
+
+void SettingWnd::BindSome() {
+    uikit::GObject* anim = contentPane() ? contentPane()->GetChild("AnimCom") : nullptr;
+    Animcom = engine::Handle<uikit::GComponent>(anim ? anim->asCom() : nullptr);
+    CloseBtn = Bind<uikit::GButton>(Animcom.Get(), "Close_Btn");
+    VirabeBtn = Bind<uikit::GButton>(Animcom.Get(), "Vibrate_Btn");
+    VoiceBtn = Bind<uikit::GButton>(Animcom.Get(), "Sound_Btn");
+    PrivacyBtn = Bind<uikit::GButton>(Animcom.Get(), "n10");
+    versionTxt = Bind<uikit::GTextField>(Animcom.Get(), "Version_Text");
+    if (auto* b = CloseBtn.Get()) b->onClick.Add(this, &SettingWnd::OnClickCloseBtn);
+    if (auto* b = VirabeBtn.Get()) b->onClick.Add(this, &SettingWnd::OnClickVirabeBtn);
+    if (auto* b = VoiceBtn.Get()) b->onClick.Add(this, &SettingWnd::OnClickVoiceBtn);
+    if (auto* b = PrivacyBtn.Get()) b->onClick.Add(this, &SettingWnd::OnClickPrivacyBtn);
+}
+
+void SettingWnd::DoShowAnimation() {
+    mVoice = engine::Prefs::GetInt("ActiveBgm", 1) == 1 ? 1 : -1;
+    ShowUI();
+    UIBase::DoShowAnimation();
+}
+
+void SettingWnd::OnShown() {
+    uikit::Window::OnShown();
+    isCanClick = true;
+    if (auto* t = versionTxt.Get()) t->SetText("Version: 1.0.1");
+}
+
+void SettingWnd::OnHide() {
+    uikit::Window::OnHide();
+    isCanClick = true;
+}
+
+void SettingWnd::ShowUI() {
+    // The stored switch reads 0 or 1 (anything else is clamped), so it is always a valid page.
+    SelectPage(VirabeBtn.Get(), LocalData::Instance().Virabe());
+    SelectPage(VoiceBtn.Get(), mVoice == 1 ? 0 : 1);
+}
+
+void SettingWnd::OnClickCloseBtn() {
+    MusicManager::Instance().PlaySound("ui_click");
+    // Close under the name this dialog was opened with ("SetCom" from the home bar).
+    WindowManager::Instance().CloseWnd(name());
+}
+
+void SettingWnd::OnClickVirabeBtn() {
+    MusicManager::Instance().PlaySound("ui_click");
+    LocalData& d = LocalData::Instance();
+    d.SetVirabe(d.Virabe() == 0 ? 1 : 0);
+    ShowUI();
+}
+
+void SettingWnd::OnClickVoiceBtn() {
+    MusicManager::Instance().PlaySound("ui_click");
+    mVoice = mVoice == 1 ? -1 : 1;
+    MusicManager::Instance().ActiveBGM(mVoice == 1);
+    // Through the switch, so looping effects stop too when sound goes off.
+    MusicManager::Instance().ActiveSound(mVoice == 1);
+    ShowUI();
+}
+
+void SettingWnd::OnClickPrivacyBtn() {
+    MusicManager::Instance().PlaySound("ui_click");
+    engine::Log::Info("隐私政策");
+}
+
+}  // namespace game

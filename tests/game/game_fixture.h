@@ -1,0 +1,45 @@
+#pragma once
+// A headless engine with every layer installed, a preference store in a fresh temp dir and the
+// game's real assets: what the game runs on, minus the window.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/install_layers.h"
+#include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
+#include "engine/tween/tweens.h"
+#include "game/install.h"
+
+namespace test {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("ls-game-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+               info->name());
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(engine::Prefs::Open(dir.string()));
+        app::InstallLayers();
+        engine.Service<engine::Tweens>();
+    }
+    void TearDown() override {
+        engine::Prefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+    // Boots like the game: scene 0, which goes on to scene 1.
+    void Boot(int frames = 30) {
+        game::RegisterScenes();
+        engine::SceneManager::Get().LoadScene(0);
+        engine.RunFrames(frames);
+    }
+    std::filesystem::path dir;
+    engine::Engine engine;
+};
+
+}  // namespace test
