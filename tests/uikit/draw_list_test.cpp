@@ -1,0 +1,117 @@
+// Draw lists built headless: geometry in screen pixels, batching by texture, alpha, grey and
+// clipping.
+#include "ui_test_env.h"
+
+namespace uitest {
+namespace {
+
+using namespace uikit;
+
+using DrawListTest = UiTest;
+
+engine::UiDrawList Build() {
+    engine::UiDrawList list;
+    DrawListBuilder::Build(GRoot::Get(), list);
+    return list;
+}
+
+TEST_F(DrawListTest, ASolidRectangleIsOneQuadInScreenPixels) {
+    engine::Screen::SetResolution(540, 960);
+    root().SyncScreen();
+    auto* g = New<GGraph>();
+    g->SetSize(100, 50);
+    g->SetXY(200, 400);
+    g->DrawRect(0, {}, {1, 0, 0, 1});
+    root().AddChild(g);
+    auto list = Build();
+    ASSERT_EQ(list.cmds.size(), 1u);
+    EXPECT_EQ(list.cmds[0].texture, nullptr);
+    EXPECT_EQ(list.cmds[0].indexCount, 6u);
+    ASSERT_EQ(list.vertices.size(), 4u);
+    // Half scale: (200, 400) in root units is (100, 200) on screen.
+    EXPECT_EQ(list.vertices[0].pos, Vec2(100, 200));
+    EXPECT_EQ(list.vertices[2].pos, Vec2(150, 225));
+    EXPECT_EQ(list.vertices[0].color, glm::u8vec4(255, 0, 0, 255));
+}
+
+TEST_F(DrawListTest, AlphaMultipliesDownAndGreyDesaturates) {
+    auto* c = New<GComponent>();
+    c->SetSize(100, 100);
+    c->SetAlpha(0.5f);
+    auto* g = New<GGraph>();
+    g->SetSize(10, 10);
+    g->DrawRect(0, {}, {1, 0, 0, 1});
+    g->SetAlpha(0.5f);
+    c->AddChild(g);
+    root().AddChild(c);
+    auto list = Build();
+    ASSERT_FALSE(list.vertices.empty());
+    EXPECT_EQ(list.vertices[0].color.a, 64);
+    c->SetGrayed(true);
+    list = Build();
+    glm::u8vec4 v = list.vertices[0].color;
+    EXPECT_EQ(v.r, v.g);
+    EXPECT_EQ(v.g, v.b);
+    // Invisible or transparent objects draw nothing.
+    c->SetAlpha(0);
+    EXPECT_TRUE(Build().vertices.empty());
+    c->SetAlpha(1);
+    c->SetVisible(false);
+    EXPECT_TRUE(Build().vertices.empty());
+}
+
+TEST_F(DrawListTest, SolidShapesBatchIntoOneCommandAndClipsSplitThem) {
+    GComponent* wnd = Create("TestWnd");
+    root().AddChild(wnd);
+    auto list = Build();
+    ASSERT_FALSE(list.cmds.empty());
+    // Solid shapes share the white texture: consecutive ones are one command.
+    size_t solidCmds = 0;
+    for (auto& c : list.cmds)
+        if (!c.texture) ++solidCmds;
+    EXPECT_LT(solidCmds, 6u);
+    for (auto& c : list.cmds) {
+        EXPECT_LE(c.firstIndex + c.indexCount, list.indices.size());
+        EXPECT_EQ(c.clipRect.z, -1);
+    }
+    for (uint32_t i : list.indices) EXPECT_LT(i, list.vertices.size());
+
+    auto* clip = New<GComponent>();
+    clip->SetSize(50, 50);
+    clip->SetXY(10, 10);
+    clip->SetClipChildren(true);
+    auto* g = New<GGraph>();
+    g->SetSize(500, 500);
+    g->DrawRect(0, {}, {0, 0, 1, 1});
+    clip->AddChild(g);
+    root().AddChild(clip);
+    list = Build();
+    EXPECT_EQ(list.cmds.back().clipRect, glm::ivec4(10, 10, 50, 50));
+}
+
+TEST_F(DrawListTest, TextUsesTheGlyphAtlasAndImageFillCuts) {
+    auto* t = New<GTextField>();
+    t->SetFontSize(40);
+    t->SetColor({1, 1, 1, 1});
+    t->SetText("Hi");
+    root().AddChild(t);
+    auto list = Build();
+    ASSERT_EQ(list.cmds.size(), 1u);
+    ASSERT_NE(list.cmds[0].texture, nullptr);
+    EXPECT_EQ(list.cmds[0].indexCount, 12u);  // two glyph quads
+
+    t->RemoveFromParent();
+    auto* img = New<GImage>();
+    img->SetSize(200, 20);
+    img->SetFillMethod(FillMethod::Horizontal);
+    img->SetFillAmount(0.25f);
+    root().AddChild(img);
+    list = Build();
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(list.vertices[1].pos.x - list.vertices[0].pos.x, 50);
+    img->SetFillAmount(0);
+    EXPECT_TRUE(Build().vertices.empty());
+}
+
+}  // namespace
+}  // namespace uitest
