@@ -1,0 +1,147 @@
+#pragma once
+// Internal bookkeeping of PhysicsWorld: one record per registered collider, body and joint.
+// A record lives from the component's OnEnable to its OnDisable (the engine always disables a
+// live component before freeing it), so the raw component pointers inside are valid exactly
+// while the record is registered. Not for use outside engine/physics.
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics_detail {
+
+struct BodyRec;
+
+// Whether any script could receive an event for a collider, cached against the component
+// lists of its object and its body's object (count and last id change with every add/remove).
+struct ReceiverCache {
+    ObjectId objectLast{}, bodyLast{};
+    uint32_t objectCount = ~0u, bodyCount = ~0u;
+    bool any = false;
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;  // valid while registered (see above)
+    Handle<Transform> transform;
+    uint64_t serial = 0;      // registration order: the stable order of event dispatch
+    BodyRec* body = nullptr;  // owner; null = static
+    bool trigger = false;
+    bool removed = false;
+    bool needsResolve = true;  // the owner must be looked up again
+    bool needsShape = true;    // the Bullet shape must be rebuilt
+    bool needsPose = false;    // a static collider moved
+    bool warnedHull = false;
+    bool allowConcave = false;  // what the current shape was built with
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> triangles;  // data behind a triangle mesh shape
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    bool objectInWorld = false;
+    btTransform local = btTransform::getIdentity();  // in the owner body's transform space
+    Vec3 scale{1.0f};                                // world scale the shape was built with
+    float volume = 0.0f;
+    float inscribed = 0.0f;  // radius of a sphere that fits inside (continuous detection)
+    uint64_t sig = 0;        // transform chain signature last seen
+    int layer = -1;
+    PhysicMaterial material;
+    ReceiverCache receivers;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;  // valid while registered
+    Handle<Transform> transform;
+    uint64_t serial = 0;
+    bool removed = false;
+    bool needsBuild = true;
+    bool needsPose = false;
+    bool inWorld = false;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // with zero or several solid colliders
+    std::vector<ColliderRec*> solids;           // non-trigger members, by serial
+    std::vector<ColliderRec*> triggers;         // trigger members (each has its own object)
+    // The solids that have a shape, in compound child order (a point's child index).
+    std::vector<ColliderRec*> children;
+    btTransform com = btTransform::getIdentity();  // Bullet frame in transform space
+    btTransform comInv = btTransform::getIdentity();
+    Vec3 scale{1.0f};
+    uint64_t ownVersion = ~0ull;  // transform version after our last write or read
+    uint64_t parentSig = 0;
+    int layer = -1;
+    int depth = 0;
+    bool nested = false;  // has a body among its ancestors (written back after it)
+    glm::mat4 parentInv{1.0f};
+    Quat parentRotInv{1, 0, 0, 0};
+    uint64_t generation = 0;
+    btVector3 preVelocity{0, 0, 0};
+    bool hasMoveTarget = false;
+    btTransform moveTarget = btTransform::getIdentity();
+    bool kinematic = false;
+    float maxDepenetration = INFINITY;
+    bool warnedNaN = false;
+};
+
+struct JointRec {
+    HingeJoint* joint = nullptr;  // valid while registered
+    bool needsBuild = true;
+    bool removed = false;
+    std::unique_ptr<btHingeConstraint> constraint;
+    BodyRec* a = nullptr;
+    BodyRec* b = nullptr;
+    ObjectId connectedId{};  // connectedBody when last built
+    float angle0 = 0.0f;     // Bullet hinge angle that reads as 0, radians
+    float lastAngle = 0.0f;  // angle when the constraint was last released, radians
+    bool angleKnown = false;
+    bool wasActive = false;
+    bool connectedAnchorSet = false;
+    bool warned = false;
+};
+
+// The Bullet objects of one world, in construction order (destroyed in reverse).
+struct BulletParts {
+    std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btSoftRigidDynamicsWorld> world;
+    // Shapes replaced while a compound may still point at them; freed once every dirty body
+    // has been rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+    void Retire(std::unique_ptr<btCollisionShape>& s) {
+        if (s) retiredShapes.push_back(std::move(s));
+    }
+    void Retire(std::unique_ptr<btTriangleMesh>& m) {
+        if (m) retiredMeshes.push_back(std::move(m));
+    }
+};
+
+inline btVector3 ToBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 ToGlm(const btVector3& v) {
+    return Vec3(float(v.x()), float(v.y()), float(v.z()));
+}
+inline btQuaternion ToBt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat ToGlm(const btQuaternion& q) {
+    return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
+inline btTransform ToBt(Vec3 p, Quat q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+// Hash of a transform and its ancestors (ids and change counters): any move, re-parenting or
+// destruction along the chain changes it. Stops before `stop` (exclusive) when given; sets
+// *reachedStop accordingly.
+uint64_t ChainSignature(const Transform* t, const Transform* stop = nullptr,
+                        bool* reachedStop = nullptr);
+
+}  // namespace engine::physics_detail

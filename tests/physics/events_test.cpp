@@ -1,0 +1,292 @@
+// Trigger and collision callbacks: sequences, order, and objects that die inside a callback.
+#include <gtest/gtest.h>
+
+#include "physics_test_util.h"
+
+using namespace ptest;
+using Log = std::vector<std::string>;
+
+namespace {
+
+// A gate (static trigger box) and a ball falling through it. Created gate first, so the gate is
+// the older side of the pair and hears of it first.
+struct Gate {
+    Env env;
+    Log& log = env.log;
+    GameObject* gate = nullptr;
+    GameObject* ball = nullptr;
+    Recorder* gateRec = nullptr;
+    Recorder* ballRec = nullptr;
+
+    explicit Gate(bool ballFirst = false) {
+        engine::Physics::SetGravity(Vec3(0));
+        if (ballFirst) MakeBall();
+        gate = StaticBox("gate", Vec3(0, 0, 0), Vec3(2, 0.5f, 2), Vec3(0), true);
+        gateRec = gate->AddComponent<Recorder>();
+        gateRec->label = "gate";
+        gateRec->log = &log;
+        if (!ballFirst) MakeBall();
+    }
+    void MakeBall() {
+        ball = Ball("ball", Vec3(0, 2, 0), 0.2f);
+        Body(ball)->SetVelocity(Vec3(0, -5, 0));  // 0.1 m per step: several steps inside
+        ballRec = ball->AddComponent<Recorder>();
+        ballRec->label = "ball";
+        ballRec->log = &log;
+    }
+    void Run(int steps = 60) { env.Step(steps); }
+};
+
+}  // namespace
+
+TEST(Triggers, EnterStayExitThroughAGate) {
+    Gate g;
+    int stays = 0;
+    g.gateRec->react = [&](Recorder&, const std::string& e, GameObject*) {
+        stays += e == "TriggerStay";
+    };
+    g.Run();
+    EXPECT_EQ(g.log, (Log{"gate.TriggerEnter:ball", "ball.TriggerEnter:gate",
+                          "gate.TriggerExit:ball", "ball.TriggerExit:gate"}));
+    // Inside for (0.5 + 0.4) / 0.1 steps, give or take one at each end.
+    EXPECT_GE(stays, 7);
+    EXPECT_LE(stays, 10);
+    // A trigger never slows what passes through it.
+    EXPECT_NEAR(Body(g.ball)->velocity().y, -5.0f, 1e-4f);
+}
+
+TEST(Triggers, OrderFollowsCreationNotSides) {
+    Gate g(/*ballFirst=*/true);
+    g.Run();
+    EXPECT_EQ(g.log, (Log{"ball.TriggerEnter:gate", "gate.TriggerEnter:ball",
+                          "ball.TriggerExit:gate", "gate.TriggerExit:ball"}));
+}
+
+// What happens when the gate's own Enter callback does something to the ball or itself.
+struct DeathCase {
+    const char* name;
+    bool ballFirst;
+    std::function<void(Gate&)> act;  // run once, inside the first Enter callback
+    Log expected;
+};
+
+class TriggerDeath : public ::testing::TestWithParam<DeathCase> {};
+
+TEST_P(TriggerDeath, Sequence) {
+    const DeathCase& c = GetParam();
+    Gate g(c.ballFirst);
+    bool done = false;
+    auto once = [&](Recorder&, const std::string& e, GameObject*) {
+        if (e == "TriggerEnter" && !done) {
+            done = true;
+            c.act(g);
+        }
+    };
+    (c.ballFirst ? g.ballRec : g.gateRec)->react = once;
+    g.Run();
+    EXPECT_EQ(g.log, c.expected) << c.name;
+    EXPECT_GE(g.env.world().stepCount(), 60u);  // the world kept stepping
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerDeath,
+    ::testing::Values(DeathCase{"gate destroys the ball (end of frame)",
+                                false,
+                                [](Gate& g) { engine::Destroy(g.ball); },
+                                {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}},
+                      DeathCase{"gate destroys the ball at once",
+                                false,
+                                [](Gate& g) { engine::DestroyImmediate(g.ball); },
+                                {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}},
+                      DeathCase{"gate switches itself off",
+                                false,
+                                [](Gate& g) { g.gate->SetActive(false); },
+                                {"gate.TriggerEnter:ball"}},
+                      DeathCase{"gate destroys itself",
+                                false,
+                                [](Gate& g) { engine::Destroy(g.gate); },
+                                {"gate.TriggerEnter:ball"}},
+                      DeathCase{"ball destroys the gate",
+                                true,
+                                [](Gate& g) { engine::Destroy(g.gate); },
+                                {"ball.TriggerEnter:gate", "ball.TriggerExit:gate"}},
+                      DeathCase{"ball switches itself off",
+                                true,
+                                [](Gate& g) { g.ball->SetActive(false); },
+                                {"ball.TriggerEnter:gate"}},
+                      DeathCase{
+                          "gate disables its collider",
+                          false,
+                          [](Gate& g) { g.gate->GetComponent<Collider>()->SetEnabled(false); },
+                          {"gate.TriggerEnter:ball"}},
+                      DeathCase{"gate disables the ball's script",
+                                false,
+                                [](Gate& g) { g.ballRec->SetEnabled(false); },
+                                {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}}),
+    [](const ::testing::TestParamInfo<DeathCase>& i) { return "case" + std::to_string(i.index); });
+
+TEST(Triggers, TwoBallsInOneStepOnlyTheFirstCountsWhenTheDoorCloses) {
+    Env env;
+    engine::Physics::SetGravity(Vec3(0));
+    GameObject* door = StaticBox("door", Vec3(0), Vec3(3, 0.5f, 1), Vec3(0), true);
+    Log& log = env.log;
+    auto* rec = door->AddComponent<Recorder>();
+    rec->label = "door";
+    rec->log = &log;
+    rec->react = [&](Recorder&, const std::string& e, GameObject*) {
+        if (e == "TriggerEnter") door->SetActive(false);
+    };
+    for (int i = 0; i < 2; ++i) {
+        GameObject* b = Ball("ball" + std::to_string(i), Vec3(float(i) - 0.5f, 1, 0), 0.2f);
+        Body(b)->SetVelocity(Vec3(0, -5, 0));
+    }
+    env.Step(30);
+    EXPECT_EQ(log, (Log{"door.TriggerEnter:ball0"}));
+}
+
+TEST(Triggers, ScriptOnTheBodyObjectHearsChildTriggers) {
+    // A kinematic body with a trigger on a child: the child's script and the body's script
+    // both hear a static collider it sweeps over.
+    Env env;
+    StaticBox("post", Vec3(3, 0, 0), Vec3(0.5f, 2, 0.5f));
+    GameObject* root = GameObject::Create("sweeper");
+    auto* kin = root->AddComponent<engine::Rigidbody>();
+    kin->SetIsKinematic(true);
+    GameObject* child = GameObject::Create("sensor", root->transform());
+    auto* box = child->AddComponent<engine::BoxCollider>();
+    box->SetIsTrigger(true);
+    Log& log = env.log;
+    auto* rootRec = root->AddComponent<Recorder>();
+    rootRec->label = "root";
+    rootRec->log = &log;
+    auto* childRec = child->AddComponent<Recorder>();
+    childRec->label = "sensor";
+    childRec->log = &log;
+    for (int i = 1; i <= 60; ++i) {
+        kin->MovePosition(Vec3(0.1f * float(i), 0, 0));
+        env.Step();
+    }
+    EXPECT_EQ(log, (Log{"sensor.TriggerEnter:post", "root.TriggerEnter:post",
+                        "sensor.TriggerExit:post", "root.TriggerExit:post"}));
+}
+
+TEST(Triggers, StaticTriggerAndStaticColliderNeverReport) {
+    Env env;
+    GameObject* a = StaticBox("a", Vec3(0), Vec3(1), Vec3(0), true);
+    StaticBox("b", Vec3(0.2f, 0, 0), Vec3(1));
+    Log& log = env.log;
+    auto* rec = a->AddComponent<Recorder>();
+    rec->log = &log;
+    env.Step(5);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Collisions, EnterStayExitWithContactsAndRelativeVelocity) {
+    Env env;
+    GameObject* ground = StaticBox("ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    GameObject* ball = Ball("ball", Vec3(0, 1, 0), 0.25f);
+    Body(ball)->SetVelocity(Vec3(0, -4, 0));
+    Log& log = env.log;
+    auto* br = ball->AddComponent<Recorder>();
+    br->label = "ball";
+    br->log = &log;
+    auto* gr = ground->AddComponent<Recorder>();
+    gr->label = "ground";
+    gr->log = &log;
+    env.Step(30);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "ground.CollisionEnter:ball");
+    EXPECT_EQ(log[1], "ball.CollisionEnter:ground");
+    const Collision& atBall = br->collisions.front();
+    ASSERT_FALSE(atBall.contacts.empty());
+    EXPECT_GT(atBall.contacts[0].normal.y, 0.99f);  // from the ground towards the ball
+    EXPECT_NEAR(atBall.contacts[0].point.y, 0.0f, 0.05f);
+    EXPECT_GT(atBall.relativeVelocity.y, 3.0f);  // the ground's velocity minus the ball's
+    EXPECT_EQ(atBall.rigidbody, nullptr);
+    EXPECT_EQ(atBall.gameObject, ground);
+    const Collision& atGround = gr->collisions.front();
+    EXPECT_LT(atGround.contacts[0].normal.y, -0.99f);
+    EXPECT_EQ(atGround.rigidbody, Body(ball));
+    // Lift the ball off: Exit for both.
+    log.clear();
+    Body(ball)->SetVelocity(Vec3(0, 5, 0));
+    env.Step(10);
+    EXPECT_EQ(log, (Log{"ground.CollisionExit:ball", "ball.CollisionExit:ground"}));
+}
+
+TEST(Collisions, StayIsReportedEveryStep) {
+    Env env;
+    GameObject* ground = StaticBox("ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    Ball("ball", Vec3(0, 0.25f, 0), 0.25f);
+    Log& log = env.log;
+    auto* rec = ground->AddComponent<Recorder>();
+    rec->log = &log;
+    rec->stays = true;
+    env.Step(10);
+    ASSERT_EQ(log.size(), 10u);
+    EXPECT_EQ(log[0], "r.CollisionEnter:ball");
+    for (size_t i = 1; i < log.size(); ++i) EXPECT_EQ(log[i], "r.CollisionStay:ball");
+}
+
+TEST(Collisions, BoxSwallowsBallsWithDeferredDestroy) {
+    // A catching box destroys each ball in its Enter; every ball is counted once.
+    Env env;
+    GameObject* box = StaticBox("box", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    int caught = 0;
+    auto* rec = box->AddComponent<Recorder>();
+    rec->react = [&](Recorder&, const std::string& e, GameObject* other) {
+        if (e == "CollisionEnter" && other && other->CompareTag("power")) {
+            ++caught;
+            engine::Destroy(other);
+        }
+    };
+    for (int i = 0; i < 10; ++i) {
+        GameObject* b = Ball("ball", Vec3(float(i) * 0.6f - 3, 1 + 0.1f * float(i), 0), 0.2f);
+        b->SetTag("power");
+    }
+    env.Step(60);
+    EXPECT_EQ(caught, 10);
+    EXPECT_EQ(env.world().bodyCount(), 0);
+}
+
+TEST(Collisions, KinematicAgainstStaticReportsNothing) {
+    Env env;
+    GameObject* wall = StaticBox("wall", Vec3(1, 0, 0), Vec3(0.5f, 2, 2));
+    GameObject* k = GameObject::Create("k");
+    k->AddComponent<engine::BoxCollider>();
+    k->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    Log& log = env.log;
+    auto* rec = wall->AddComponent<Recorder>();
+    rec->log = &log;
+    for (int i = 1; i <= 20; ++i) {
+        Body(k)->MovePosition(Vec3(0.05f * float(i), 0, 0));
+        env.Step();
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Collisions, DispatchOrderIsStableAcrossRuns) {
+    auto run = [] {
+        Env env;
+        Log& log = env.log;
+        GameObject* ground = StaticBox("ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+        auto* gr = ground->AddComponent<Recorder>();
+        gr->label = "ground";
+        gr->log = &log;
+        for (int i = 0; i < 8; ++i) {
+            GameObject* b = Ball("b" + std::to_string(i), Vec3(float(7 - i) * 0.6f, 0.5f, 0), 0.2f);
+            auto* r = b->AddComponent<Recorder>();
+            r->label = b->name();
+            r->log = &log;
+        }
+        env.Step(40);
+        return log;
+    };
+    Log first = run();
+    EXPECT_EQ(first, run());
+    ASSERT_GE(first.size(), 16u);
+    // All eight land in the same step; pairs go in creation order of the balls.
+    EXPECT_EQ(first[0], "ground.CollisionEnter:b0");
+    EXPECT_EQ(first[1], "b0.CollisionEnter:ground");
+    EXPECT_EQ(first[2], "ground.CollisionEnter:b1");
+}
