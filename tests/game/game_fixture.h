@@ -12,6 +12,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
 #include "game/install.h"
+#include "uikit/gobject.h"
+#include "uikit/groot.h"
 
 namespace test {
 
@@ -37,6 +39,19 @@ protected:
         game::RegisterScenes();
         engine::SceneManager::Get().LoadScene(0);
         engine.RunFrames(frames);
+    }
+    // A finger press and release at a screen point (pixels, top-left origin), dispatched by
+    // the UI toolkit as a player's touch would be.
+    void TapAt(glm::vec2 screenTopLeft) {
+        uikit::GRoot& root = uikit::GRoot::Get();
+        float screenH = root.height() * root.contentScaleFactor();
+        glm::vec2 p(screenTopLeft.x, screenH - screenTopLeft.y);
+        root.DispatchPointer(uikit::PointerKind::Down, p);
+        root.DispatchPointer(uikit::PointerKind::Up, p);
+    }
+    void Tap(uikit::GObject* o) {
+        ASSERT_TRUE(o);
+        TapAt(o->LocalToGlobal(o->size() * 0.5f));
     }
     std::filesystem::path dir;
     engine::Engine engine;

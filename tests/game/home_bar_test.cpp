@@ -1,0 +1,139 @@
+#include "game/core/event_manager.h"
+#include "game/core/local_data.h"
+#include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/game_com.h"
+#include "tests/game/game_fixture.h"
+#include "uikit/gbutton.h"
+#include "uikit/gcomponent.h"
+#include "uikit/ggraph.h"
+#include "uikit/gimage.h"
+#include "uikit/gtextfield.h"
+
+using namespace game;
+
+namespace {
+
+class HomeBar : public test::GameFixture {
+protected:
+    GameCom* Show() {
+        Boot();
+        auto* w = dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
+        EXPECT_TRUE(w);
+        return w;
+    }
+    // Hides and shows the home bar again, so every button is refreshed from the store.
+    void Reshow() {
+        WindowManager::Instance().CloseWnd("GameCom");
+        WindowManager::Instance().OpenWnd<GameCom>("GamePackage", "GameCom", WndLayer::Midle);
+        engine.RunFrames(2);
+    }
+    static std::string Text(uikit::GComponent* c, const char* child) {
+        uikit::GObject* o = c ? c->GetChild(child) : nullptr;
+        auto* t = dynamic_cast<uikit::GTextField*>(o);
+        return t ? t->displayText() : "<none>";
+    }
+};
+
+TEST_F(HomeBar, ShowsLevelBalancesAndThePriceOfTheNextGrade) {
+    LocalData::Instance().SetLevel(12);
+    LocalData::Instance().SetGem(34);
+    GameCom* w = Show();
+    EXPECT_EQ(w->levelTxt->displayText(), "LEVEL 12");
+    EXPECT_EQ(w->gemTxt->displayText(), "34");
+    EXPECT_EQ(w->goldTxt->displayText(), "1000");
+    // Grade 1: the first purchase costs row "2" (speed and attack 100, health 150).
+    EXPECT_EQ(Text(w->speedUpBtn.Get(), "Cost_Text"), "100");
+    EXPECT_EQ(Text(w->damageUpBtn.Get(), "Cost_Text"), "100");
+    EXPECT_EQ(Text(w->hpUpBtn.Get(), "Cost_Text"), "150");
+    EXPECT_EQ(Text(w->speedUpBtn.Get(), "Lv_Text"), "Lv.1");
+    EXPECT_FALSE(w->fpsTxt->visible());
+}
+
+struct BuyCase {
+    const char* name;
+    int kind;  // 1 speed, 2 attack, 3 health
+    int grade, money;
+    int expectGrade, expectMoney;
+    const char* expectCost;
+    bool expectGrey;
+};
+
+class Purchase : public HomeBar, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(Purchase, BuysOnlyWhenAffordable) {
+    const BuyCase& c = GetParam();
+    auto& d = LocalData::Instance();
+    const char* key = c.kind == 1 ? "SpeedGrade" : c.kind == 2 ? "AttGrade" : "HpGrade";
+    auto set = [&](int g) { engine::Prefs::SetInt(key, g); };
+    auto get = [&] { return c.kind == 1 ? d.SpeedGrade() : c.kind == 2 ? d.AttGrade() : d.HpGrade(); };
+    set(c.grade);
+    d.SetMoney(c.money);
+    GameCom* w = Show();
+    uikit::GButton* btn = c.kind == 1   ? w->speedUpBtn.Get()
+                          : c.kind == 2 ? w->damageUpBtn.Get()
+                                        : w->hpUpBtn.Get();
+    ASSERT_TRUE(btn);
+    Tap(btn);
+    EXPECT_EQ(get(), c.expectGrade);
+    EXPECT_EQ(d.Money(), c.expectMoney);
+    EXPECT_EQ(w->goldTxt->displayText(), std::to_string(c.expectMoney));
+    EXPECT_EQ(Text(btn, "Cost_Text"), c.expectCost);
+    EXPECT_EQ(Text(btn, "Lv_Text"), "Lv." + std::to_string(c.expectGrade));
+    EXPECT_EQ(btn->grayed(), c.expectGrey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, Purchase,
+    ::testing::Values(
+        // Speed at grade 1 costs COST_3 of row 2 (100); after it, row 3 costs 200.
+        BuyCase{"EnoughMoney", 1, 1, 1000, 2, 900, "200", false},
+        BuyCase{"ExactlyTheMoney", 2, 1, 100, 2, 0, "200", true},
+        BuyCase{"OneShort", 2, 1, 99, 1, 99, "100", true},
+        BuyCase{"HealthUsesItsOwnColumn", 3, 4, 5000, 5, 4400, "750", false},
+        BuyCase{"TopGradeIsMax", 1, 50, 100000, 50, 100000, "Max", true},
+        BuyCase{"LastPurchaseReachesMax", 3, 49, 8000, 50, 650, "Max", true},
+        // A tampered grade reads as the nearest valid one: no free upgrade at 0.
+        BuyCase{"TamperedZeroGrade", 2, 0, 1000, 2, 900, "200", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeBar, PurchaseIsStoredAsOneAndSurvivesAReopenedStore) {
+    GameCom* w = Show();
+    Tap(w->damageUpBtn.Get());
+    engine::Prefs::Close();  // as if the process were killed after the click
+    ASSERT_TRUE(engine::Prefs::Open(dir.string()));
+    EXPECT_EQ(LocalData::Instance().AttGrade(), 2);
+    EXPECT_EQ(LocalData::Instance().Money(), 900);
+}
+
+TEST_F(HomeBar, OtherButtonsKeepTheirGreyUntilShownAgain) {
+    LocalData::Instance().SetMoney(150);
+    GameCom* w = Show();
+    EXPECT_FALSE(w->speedUpBtn->grayed());
+    Tap(w->hpUpBtn.Get());  // 150 spent on health
+    EXPECT_EQ(LocalData::Instance().Money(), 0);
+    EXPECT_FALSE(w->speedUpBtn->grayed());  // stale until the next show
+    Reshow();
+    EXPECT_TRUE(w->speedUpBtn->grayed());
+}
+
+TEST_F(HomeBar, StartAreaHidesItselfTheHintAndThePanel) {
+    GameCom* w = Show();
+    EXPECT_TRUE(w->startBtn->visible());
+    Tap(w->startBtn.Get());
+    EXPECT_FALSE(w->startBtn->visible());
+    EXPECT_FALSE(w->upList->visible());
+    EXPECT_FALSE(w->tapImg->visible());
+    Reshow();
+    EXPECT_TRUE(w->startBtn->visible());
+}
+
+TEST_F(HomeBar, FrameRateReadoutFollowsTheEvent) {
+    GameCom* w = Show();
+    EventManager::Instace().EmitEvent(EventKey::RefreshFPS, {59});
+    EXPECT_EQ(w->fpsTxt->displayText(), "FPS: 59");
+    WindowManager::Instance().CloseWnd("GameCom");
+    EventManager::Instace().EmitEvent(EventKey::RefreshFPS, {30});
+    EXPECT_EQ(w->fpsTxt->displayText(), "FPS: 59");  // unsubscribed while hidden
+}
+
+}  // namespace
