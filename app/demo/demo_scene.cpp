@@ -114,40 +114,40 @@ void BuildDemoScene() {
     sun->transform()->SetEulerAngles({50, -30, 0});
     sun->AddComponent<Light>()->intensity = 1.0f;
 
-    Shape("Ground", Mesh::Plane({14, 10}), Lit("Ground", {0.32f, 0.34f, 0.38f, 1}), {0, -1.2f, 2},
+    Shape("Ground", Mesh::Plane({16, 24}), Lit("Ground", {0.32f, 0.34f, 0.38f, 1}), {0, -1.2f, 6},
           Vec3(0));
-    Shape("Box", Mesh::Box(Vec3(1.2f)), Lit("Red", {0.9f, 0.25f, 0.2f, 1}), {-3.2f, 0, 0},
+    Shape("Box", Mesh::Box(Vec3(1.2f)), Lit("Red", {0.9f, 0.25f, 0.2f, 1}), {-1.7f, 0, 0},
           {20, 40, 0});
-    Shape("Sphere", Mesh::Sphere(0.75f, 32, 20), Lit("Orange", {1.0f, 0.6f, 0.15f, 1}),
-          {-1.1f, 0, 0}, Vec3(0))
+    Shape("Sphere", Mesh::Sphere(0.75f, 32, 20), Lit("Orange", {1.0f, 0.6f, 0.15f, 1}), {0, 0, 0},
+          Vec3(0))
         ->AddComponent<Bobber>();
-    Shape("Capsule", Mesh::Capsule(0.45f, 1.8f), Lit("Green", {0.3f, 0.8f, 0.4f, 1}), {1.0f, 0, 0},
+    Shape("Capsule", Mesh::Capsule(0.45f, 1.8f), Lit("Green", {0.3f, 0.8f, 0.4f, 1}), {1.7f, 0, 0},
           {0, 0, 35});
     Shape("Cylinder", Mesh::Cylinder(0.5f, 1.4f), Lit("Blue", {0.25f, 0.5f, 0.95f, 1}),
-          {3.1f, 0, 0}, {35, 0, 0});
+          {-2.2f, 0.4f, 3}, {35, 0, 0});
     // A blade outline extruded, and a spiral tube: the shapes the game builds its swords and
     // ropes from.
     std::vector<Vec2> blade = {
         {-0.12f, -0.9f}, {0.12f, -0.9f}, {0.16f, 0.6f}, {0.0f, 1.0f}, {-0.16f, 0.6f}};
-    Shape("Blade", Mesh::Extrude(blade, 0.06f), Lit("Steel", {0.8f, 0.82f, 0.88f, 1}),
-          {-2.2f, 0.2f, 3}, {0, 60, 0});
+    Shape("Blade", Mesh::Extrude(blade, 0.06f), Lit("Steel", {0.8f, 0.82f, 0.88f, 1}), {0, 0.5f, 3},
+          {0, 60, 0});
     std::vector<Vec3> spiral;
     for (int i = 0; i <= 48; ++i) {
         float a = float(i) * 0.26f;
         spiral.push_back({std::cos(a) * 0.6f, float(i) * 0.04f - 1.0f, std::sin(a) * 0.6f});
     }
     Shape("Spiral", Mesh::Tube(spiral, 0.08f, 10), Lit("Violet", {0.7f, 0.45f, 0.95f, 1}),
-          {2.2f, 0.3f, 3}, {0, -30, 0});
+          {2.2f, 0.6f, 3}, {0, -30, 0});
 
-    Label("Title", "Linesword engine demo", {0, 2.2f, 0}, 0.55f, {1, 1, 1, 1});
-    WorldText* hint = Label("Hint", "click anywhere", {0, 1.5f, 0}, 0.3f, {0.75f, 0.8f, 0.9f, 1});
+    Label("Title", "Linesword engine demo", {0, 3.3f, 0}, 0.36f, {1, 1, 1, 1});
+    WorldText* hint = Label("Hint", "click anywhere", {0, 2.75f, 0}, 0.24f, {0.75f, 0.8f, 0.9f, 1});
     (void)hint;
     WorldText* counter =
         Label("Counter", "presses: 0", {0, -0.95f, -1.2f}, 0.25f, {0.9f, 0.9f, 0.5f, 1});
 
     // A gentle looping sparkle above the shapes.
     GameObject* sparkle = GameObject::Create("Sparkle");
-    sparkle->transform()->SetPosition({0, 1.0f, 1.5f});
+    sparkle->transform()->SetPosition({0, 1.4f, 1.5f});
     sparkle->transform()->SetEulerAngles({-90, 0, 0});  // the cone opens upwards
     auto* sp = sparkle->AddComponent<ParticleSystem>();
     sp->rateOverTime = 25;
