@@ -24,7 +24,7 @@ bool Finite(Vec3 v) {
 
 int RopeLayout::ParticleOf(const ParticleGroup* group) const {
     for (auto& [g, index] : groupParticles)
-        if (g == group) return index;
+        if (g.get() == group) return index;
     return -1;
 }
 
@@ -193,9 +193,8 @@ void RopeBlueprint::Generate() {
     }
 
     for (size_t i = 0; i < n; ++i) {
-        ParticleGroup* g = groups_[i].get();
-        g->particleIndices.assign(1, pointParticle[i]);
-        out->groupParticles.emplace_back(g, pointParticle[i]);
+        groups_[i]->particleIndices.assign(1, pointParticle[i]);
+        out->groupParticles.emplace_back(groups_[i], pointParticle[i]);
     }
     layout_ = std::move(out);
 }

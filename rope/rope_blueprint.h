@@ -107,8 +107,9 @@ struct RopeLayout {
     std::vector<float> linkLengths;
     float restLength = 0.0f;
     int pooledParticles = 0;
-    // The particle of each group at generation time, in path order.
-    std::vector<std::pair<const ParticleGroup*, int>> groupParticles;
+    // The particle of each group at generation time, in path order. Holding the groups keeps
+    // their addresses from being reused while this layout can still be asked about them.
+    std::vector<std::pair<std::shared_ptr<const ParticleGroup>, int>> groupParticles;
     uint64_t version = 0;
 
     // Layout index of the particle that `group` owns here, or -1.

@@ -22,7 +22,7 @@ void RopeRenderer::Rebuild() {
     RopeSolver* solver = rope ? rope->solver() : nullptr;
     std::vector<engine::Vec3> local;
     float radius = 0.0f;
-    if (solver) {
+    if (solver && rope->layout()) {
         int n = rope->activeParticleCount();
         const auto& idx = rope->solverIndices();
         const auto& parts = rope->layout()->particles;

@@ -67,7 +67,7 @@ bool SolverCore::StillValid(RopeBody& rb, const Binding& b, const ParticleAttach
     (void)rb;
     engine::Transform* target = att->target.Get();
     if (!target || !(target->Id() == b.target)) return false;
-    if (att->particleGroup.get() != b.group || att->attachmentType != b.type) return false;
+    if (att->particleGroup.get() != b.group.get() || att->attachmentType != b.type) return false;
     if (b.anchored) {
         engine::Rigidbody* body = b.rigidbody.Get();
         return body && body->isActiveAndEnabled() && body->bulletBody() == b.body &&
@@ -93,7 +93,7 @@ void SolverCore::Bind(RopeBody& rb, ParticleAttachment& att) {
     Binding b;
     b.attachment = engine::Handle<ParticleAttachment>(&att);
     b.target = target->Id();
-    b.group = group;
+    b.group = att.particleGroup;
     b.type = att.attachmentType;
     b.node = node;
     engine::Rigidbody* body = BodyOf(target);

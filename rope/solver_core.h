@@ -32,7 +32,7 @@ namespace detail {
 struct Binding {
     engine::Handle<ParticleAttachment> attachment;
     engine::ObjectId target;
-    const ParticleGroup* group = nullptr;
+    std::shared_ptr<const ParticleGroup> group;    // held, so its address stays unique
     AttachmentType type = AttachmentType::Static;  // as asked
     int node = -1;
     bool anchored = false;     // a Bullet anchor (dynamic); else a static pin

@@ -151,3 +151,18 @@ TEST(RopeCollision, HoldsADynamicBody) {
     EXPECT_GT(lo - 0.2f, rope - 0.05f);  // its bottom above the rope's lowest point
     EXPECT_LT(lo - 0.2f, rope + 0.3f);   // and on it, not hovering
 }
+
+TEST(RopeCollision, ResizedColliderUnderARestingRope) {
+    // The box grows while the rope lies on it: the rope must meet the new shape, not a
+    // remembered one (shapes rebuilt by the physics layer may reuse an address).
+    Engine e;
+    auto* solver = MakeSolver(true);
+    auto* box = MakeBox({0, -0.5f, 0}, {4, 1, 4});
+    auto* r = MakeRope(solver, {-1.5f, 0.3f, 0}, Blueprint({{0, 0, 0}, {3, 0, 0}}));
+    Steps(e, 60);
+    ASSERT_LT(MaxY(Positions(r)), 0.15f);
+    box->GetComponent<BoxCollider>()->SetSize({4, 1.3f, 4});  // top from 0 to 0.15
+    Steps(e, 60);
+    EXPECT_GT(MinY(Positions(r)), 0.1f);
+    EXPECT_LT(MaxY(Positions(r)), 0.3f);
+}

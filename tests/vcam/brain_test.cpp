@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/render/camera.h"
 #include "vcam/camera_brain.h"
 #include "vcam/vcam_system.h"
 #include "vcam/virtual_camera.h"
@@ -216,4 +217,27 @@ TEST(Brain, RunsAfterLateUpdate) {
     e.Frame(0.01);
     e.Frame(0.01);
     EXPECT_EQ(BrainPos(brain), Vec3(7, 0, 0));
+}
+
+TEST(Brain, WritesTheLensToTheRealCamera) {
+    Engine e;
+    auto* a = MakeCam("A", {0, 0, 0});
+    a->lens.fieldOfView = 40.0f;
+    a->lens.orthographicSize = 8.75f;
+    a->lens.nearClipPlane = 0.1f;
+    a->lens.farClipPlane = 200.0f;
+    auto* brain = MakeBrain(0.0f);
+    auto* cam = brain->gameObject()->AddComponent<Camera>();
+    cam->orthographic = true;
+    e.Frame(0.01);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 40.0f);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 8.75f);
+    EXPECT_FLOAT_EQ(cam->nearClipPlane, 0.1f);
+    EXPECT_FLOAT_EQ(cam->farClipPlane, 200.0f);
+    EXPECT_TRUE(cam->orthographic);  // the projection stays the camera's own
+    // With applyLens off the camera keeps what the game sets, such as a screen fit.
+    brain->applyLens = false;
+    cam->orthographicSize = 10.664f;
+    e.Frame(0.01);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 10.664f);
 }
