@@ -15,7 +15,8 @@
 // ============================================================================================
 // {
 //   "images": {                      // image resources, by name
-//     "gem":   { "texture": "UI/Art/gem", "w": 96, "h": 96 },          // a texture file
+//     "gem":   { "texture": "UI/Art/gem", "w": 96, "h": 96 },  // a PNG by resource path
+//                                        // (assets/Resources/UI/Art/gem.png)
 //     "panel": { "texture": "UI/Art/panel", "scale9": [24, 24, 24, 24] },  // nine-slice
 //     "pill":  { "color": "#3a3f55", "radius": 40, "w": 200, "h": 80 }  // a solid rounded rect
 //   },

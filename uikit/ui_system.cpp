@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "uikit/draw_list_builder.h"
 #include "uikit/groot.h"
+#include "uikit/install_uikit.h"
 #include "uikit/package.h"
 #include "uikit/ui_render.h"
 #include "uikit/window.h"
@@ -16,6 +17,7 @@ bool& UiSystem::Constructing() {
 }
 
 UiSystem::UiSystem(engine::Engine& e) : engine_(e), packages_(std::make_unique<PackageStore>()) {
+    InstallUikit();
     bool& flag = Constructing();
     bool was = flag;
     flag = true;

@@ -14,6 +14,7 @@
 #include "uikit/gprogressbar.h"
 #include "uikit/groot.h"
 #include "uikit/gtextfield.h"
+#include "uikit/install_uikit.h"
 #include "uikit/package.h"
 #include "uikit/transition.h"
 #include "uikit/ui_system.h"
