@@ -230,6 +230,8 @@ std::vector<QueuedDraw> RenderService::BuildQueue(Camera& cam) {
     }
     queue.reserve(scratch_.size());
     for (DrawItem& item : scratch_) {
+        // Renderers of other layers may hand over incomplete items: skip, never crash.
+        if (!item.mesh || !item.material) continue;
         QueuedDraw q;
         q.state = ResolveMaterialState(*item.material);
         if (!q.state.knownShader && warned_.insert("shader:" + item.material->shader).second)
@@ -301,9 +303,16 @@ void RenderService::RenderCamera(Camera& cam) {
 void RenderService::RenderFrame() {
     stats_ = {};
     if (gl_ && window_) window_->MakeCurrent();
-    if (gl_) gl_->BeginFrame(screen_);
     std::vector<Handle<Camera>> order;
-    for (Camera* c : camerasByDepth()) order.emplace_back(c);
+    bool screenCleared = false;  // by the first camera that draws to the whole screen
+    for (Camera* c : camerasByDepth()) {
+        if (order.empty() && !c->targetTexture && c->clearFlags == CameraClearFlags::SolidColor &&
+            c->rect == glm::vec4(0, 0, 1, 1))
+            screenCleared = true;
+        order.emplace_back(c);
+    }
+    // Otherwise the screen starts black, not with whatever the last frame left.
+    if (gl_) gl_->BeginFrame(screen_, !screenCleared);
     for (auto& h : order)
         if (Camera* c = h.Get(); c && c->isActiveAndEnabled()) RenderCamera(*c);
     if (gl_) gl_->DrawUi(ui_, screen_, stats_);

@@ -92,6 +92,20 @@ TextSystem& TextSystem::Get() {
     return Engine::Get().Service<TextSystem>();
 }
 
+const MaterialPtr& TextSystem::defaultMaterial() {
+    if (!material_) {
+        material_ = std::make_shared<Material>();
+        material_->name = "Default-Text";
+        material_->shader = "Unlit/Texture";
+        material_->SetInt("_SrcBlend", 5);
+        material_->SetInt("_DstBlend", 10);
+        material_->SetInt("_ZWrite", 0);
+        material_->EnableKeyword("_ALPHABLEND_ON");
+        material_->renderQueue = 3000;
+    }
+    return material_;
+}
+
 void TextSystem::SetDefaultFont(std::string path) {
     if (!Exists(path)) {
         Log::Warn("text: font file '{}' not found; default font unchanged", path);

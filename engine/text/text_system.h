@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/material.h"
 #include "engine/text/font.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/text_layout.h"
@@ -33,6 +34,8 @@ class TextSystem final : public Service {
     // True when some font can draw `cp` (the replacement glyph does not count).
     bool CanDraw(uint32_t cp, const std::string& font = {});
     const GlyphAtlas& atlas() const { return atlas_; }
+    // The alpha-blended material of world texts that have none of their own.
+    const MaterialPtr& defaultMaterial();
 
     // Known places of system fonts, for tests and tools.
     static std::string FindDefaultFont();
@@ -57,6 +60,7 @@ class TextSystem final : public Service {
     std::map<std::pair<int, int>, bool> failed_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     GlyphAtlas atlas_;
+    MaterialPtr material_;
 };
 
 }  // namespace engine

@@ -13,22 +13,6 @@ namespace {
 // Glyphs are rasterised at one size and scaled, so text stays sharp at any world size.
 constexpr float kRasterSize = 48.0f;
 
-MaterialPtr& DefaultTextMaterial() {
-    // Per process, immutable after creation; every text without a material of its own uses it.
-    static MaterialPtr m = [] {
-        auto mat = std::make_shared<Material>();
-        mat->name = "Default-Text";
-        mat->shader = "Unlit/Texture";
-        mat->SetInt("_SrcBlend", 5);
-        mat->SetInt("_DstBlend", 10);
-        mat->SetInt("_ZWrite", 0);
-        mat->EnableKeyword("_ALPHABLEND_ON");
-        mat->renderQueue = 3000;
-        return mat;
-    }();
-    return m;
-}
-
 }  // namespace
 
 void WorldText::Rebuild() {
@@ -122,7 +106,7 @@ void WorldText::CollectDraws(const DrawContext& ctx, std::vector<DrawItem>& out)
                 glm::mat4_cast(ctx.cameraRotation) * glm::scale(glm::mat4(1.0f), t->lossyScale());
     }
     MaterialPtr mat = materialCount() > 0 ? GetMaterial(0) : nullptr;
-    if (!mat) mat = DefaultTextMaterial();
+    if (!mat) mat = TextSystem::Get().defaultMaterial();
     for (int p = 0; p < int(c.layout.pages.size()); ++p) {
         if (c.mesh->GetTriangles(p).empty()) continue;
         DrawItem d;

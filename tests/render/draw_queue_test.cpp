@@ -93,4 +93,23 @@ TEST_F(DrawQueue, MissingTextureAndUnknownShaderLogOnce) {
     EXPECT_EQ(Log::ProblemCount(), after);
 }
 
+// A renderer of another layer that hands over half-made items.
+class Sloppy final : public Renderer {
+  public:
+    ENGINE_COMPONENT(Sloppy)
+    void CollectDraws(const DrawContext&, std::vector<DrawItem>& out) override {
+        out.push_back({});  // no mesh, no material
+        DrawItem noMaterial;
+        noMaterial.mesh = Mesh::Box();
+        out.push_back(noMaterial);
+    }
+};
+
+TEST_F(DrawQueue, IncompleteItemsAreSkipped) {
+    Camera* cam = rtest::MakeCamera({0, 0, -10})->GetComponent<Camera>();
+    GameObject::Create("sloppy")->AddComponent<Sloppy>();
+    EXPECT_TRUE(RenderService::Get().BuildQueue(*cam).empty());
+    engine.RunFrames(1);
+}
+
 }  // namespace

@@ -287,6 +287,30 @@ TEST_F(GlRender, SkinnedMeshDrawsWhereItsBonesAre) {
     EXPECT_TRUE(Near(Pixel(x, 32), kRed));
 }
 
+TEST_F(GlRender, MirroredObjectsStayVisible) {
+    // A one-sided quad: drawn only if its winding is read the right way round.
+    GameObject* q = rtest::MakeShape("card", Mesh::Quad({2, 2}),
+                                     rtest::MakeMaterial("Unlit/Color", {1, 0, 0, 1}), {0, 0, 0});
+    Frame();
+    EXPECT_TRUE(Near(Pixel(32, 32), kRed));
+    q->transform()->SetLocalScale({-1, 1, 1});
+    Frame();
+    EXPECT_TRUE(Near(Pixel(32, 32), kRed));
+    q->transform()->SetEulerAngles({0, 180, 0});  // now its back faces the camera
+    q->transform()->SetLocalScale({1, 1, 1});
+    Frame();
+    EXPECT_TRUE(Near(Pixel(32, 32), kBlue));
+}
+
+TEST_F(GlRender, WithoutACameraTheScreenIsBlack) {
+    cam->clearColor = {1, 1, 1, 1};
+    Frame();
+    EXPECT_TRUE(Near(Pixel(10, 10), kWhite));
+    DestroyImmediate(cam->gameObject());
+    Frame();
+    EXPECT_TRUE(Near(Pixel(10, 10), {0, 0, 0, 255}));
+}
+
 TEST_F(GlRender, ScreenshotWritesThePng) {
     RedCube();
     Frame();

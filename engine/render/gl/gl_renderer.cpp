@@ -150,11 +150,18 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &white_);
 }
 
-void GlRenderer::BeginFrame(glm::ivec2) {
+void GlRenderer::BeginFrame(glm::ivec2 screen, bool clearScreen) {
     ++frame_;
     // State may have been touched outside (screenshots, other code): forget the cache.
-    blendOn_ = depthTest_ = depthWrite_ = cull_ = -1;
+    blendOn_ = depthTest_ = depthWrite_ = cull_ = mirrored_ = -1;
     glDisable(GL_SCISSOR_TEST);
+    if (clearScreen) {
+        BindTarget(nullptr, {0, 0, screen.x, screen.y});
+        SetDepth(true, true);
+        glClearColor(0, 0, 0, 1);
+        ClearDepth();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 void GlRenderer::EndFrame() {
@@ -422,6 +429,14 @@ void GlRenderer::SetDepth(bool test, bool write) {
     }
 }
 
+void GlRenderer::SetFrontFace(bool mirrored) {
+    // A mirroring matrix (negative scale) turns the winding around.
+    if (int(mirrored) != mirrored_) {
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        mirrored_ = mirrored;
+    }
+}
+
 void GlRenderer::SetCull(bool cull) {
     if (int(cull) != cull_) {
         cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -457,6 +472,7 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
             SetDepth(true, s.zwrite);
         }
         SetCull(d.item.cullBack);
+        SetFrontFace(glm::determinant(glm::mat3(d.item.model)) < 0);
         const Material& mat = *d.item.material;
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.item.model));
         glm::mat3 nm = depthNormals ? glm::mat3(view.view * d.item.model) : glm::mat3(d.item.model);

@@ -34,7 +34,7 @@ class GlRenderer {
     static std::unique_ptr<GlRenderer> Create(bool gles);
     ~GlRenderer();
 
-    void BeginFrame(glm::ivec2 screen);
+    void BeginFrame(glm::ivec2 screen, bool clearScreen);
     void DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& draws, RenderStats& stats);
     void DrawUi(const std::vector<UiDrawList>& lists, glm::ivec2 screen, RenderStats& stats);
     void Blit(const TexturePtr& src, RenderTexture* dst, glm::ivec2 screen, RenderStats& stats);
@@ -80,6 +80,7 @@ class GlRenderer {
     void SetBlend(bool on, GLenum src, GLenum dst);
     void SetDepth(bool test, bool write);
     void SetCull(bool cull);
+    void SetFrontFace(bool mirrored);
     void DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws, bool depthNormals,
                   RenderStats& stats);
     void DrawEdges(const ViewSetup& view, RenderStats& stats);
@@ -100,7 +101,7 @@ class GlRenderer {
     std::shared_ptr<RenderTexture> dnTarget_;
     std::shared_ptr<RenderTexture> resolve_;
     // Cached GL state.
-    int blendOn_ = -1, depthTest_ = -1, depthWrite_ = -1, cull_ = -1;
+    int blendOn_ = -1, depthTest_ = -1, depthWrite_ = -1, cull_ = -1, mirrored_ = -1;
     GLenum blendSrc_ = 0, blendDst_ = 0;
 };
 
