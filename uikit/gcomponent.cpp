@@ -49,6 +49,10 @@ GObject* GComponent::AddChildAt(GObject* child, int index) {
         engine::Log::Warn("ui: AddChild to '{}': the child is null or disposed", name());
         return nullptr;
     }
+    if (child->type() == ObjectType::Root) {
+        engine::Log::Warn("ui: AddChild to '{}': the root cannot become a child", name());
+        return nullptr;
+    }
     if (child == this || (child->asCom() && child->asCom()->IsAncestorOf(this))) {
         engine::Log::Warn("ui: AddChild: '{}' cannot become a child of its own descendant '{}'",
                           child->name(), name());

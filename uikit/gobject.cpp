@@ -143,6 +143,11 @@ void GObject::RemoveFromParent() {
 
 void GObject::Dispose() {
     if (disposed_) return;
+    if (type() == ObjectType::Root) {
+        // The root lives as long as its engine's UI.
+        engine::Log::Warn("ui: the root cannot be disposed; close its windows instead");
+        return;
+    }
     disposed_ = true;
     OnDisposing();
     if (parent_) parent_->RemoveChild(this);

@@ -48,7 +48,8 @@
 //             "color" (tint, or the fill of a solid image), "radius", "scale9": [l, t, r, b],
 //             "fillMethod": none | horizontal | vertical, "fillOrigin": left | right | top |
 //             bottom, "fillAmount": 0..1
-//   text      "text" (may hold "{var=default}"), "templateVars", "font", "fontSize", "color",
+//   text      "text" (may hold "{var=default}"), "templateVars", "font" (a font file; default
+//             DejaVu Sans), "fontSize", "color",
 //             "align": left | center | right, "valign": top | middle | bottom, "bold",
 //             "lineSpacing" (times the line height), "letterSpacing", "outline" (width),
 //             "outlineColor",

@@ -113,5 +113,45 @@ TEST_F(DrawListTest, TextUsesTheGlyphAtlasAndImageFillCuts) {
     EXPECT_TRUE(Build().vertices.empty());
 }
 
+TEST_F(DrawListTest, TexturesMapTheImagesTopToTheQuadsTopAndNineSliceKeepsCorners) {
+    auto tex = engine::Texture::FromPixels(30, 30, nullptr);
+    auto* img = New<GImage>();
+    img->SetTexture(tex);
+    img->SetSize(100, 50);
+    root().AddChild(img);
+    auto list = Build();
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.cmds[0].texture, tex);
+    // Texture coordinates have a bottom-left origin: the quad's top edge samples v = 1.
+    EXPECT_EQ(list.vertices[0].uv, Vec2(0, 1));
+    EXPECT_EQ(list.vertices[2].uv, Vec2(1, 0));
+
+    img->SetScale9(glm::vec4(10, 10, 10, 10));
+    list = Build();
+    ASSERT_EQ(list.vertices.size(), 36u);  // nine quads
+    ASSERT_EQ(list.cmds.size(), 1u);       // one texture, one command
+    // The top-left corner stays 10 x 10 pixels.
+    EXPECT_EQ(list.vertices[0].pos, Vec2(0, 0));
+    EXPECT_EQ(list.vertices[2].pos, Vec2(10, 10));
+    EXPECT_NEAR(list.vertices[2].uv.x, 10.0f / 30.0f, 1e-5);
+    EXPECT_NEAR(list.vertices[2].uv.y, 1 - 10.0f / 30.0f, 1e-5);
+    // A box smaller than two corners squeezes them instead of turning inside out.
+    img->SetSize(12, 12);
+    list = Build();
+    for (auto& v : list.vertices) {
+        EXPECT_GE(v.pos.x, 0);
+        EXPECT_LE(v.pos.x, 12);
+    }
+}
+
+TEST_F(DrawListTest, TheRootCannotBeDisposedOrAdopted) {
+    int before = Problems();
+    root().Dispose();
+    EXPECT_FALSE(root().isDisposed());
+    auto* c = New<GComponent>();
+    EXPECT_EQ(c->AddChild(&root()), nullptr);
+    EXPECT_EQ(Problems() - before, 2);
+}
+
 }  // namespace
 }  // namespace uitest
