@@ -98,5 +98,38 @@ TEST_F(ControllerTest, LookGearFollowsTheButtonState) {
     EXPECT_FLOAT_EQ(bg->alpha(), 1.0f);
 }
 
+TEST_F(ControllerTest, RadioButtonsFollowARelatedController) {
+    auto* bar = New<GComponent>();
+    bar->SetSize(400, 100);
+    Controller* tab = bar->AddController("tab", {"a", "b"});
+    auto make = [&](const char* page, float x) {
+        auto* b = New<GButton>();
+        b->SetName(page);
+        b->SetSize(100, 100);
+        b->SetXY(x, 0);
+        bar->AddChild(b);
+        b->SetRelatedController("tab", page);
+        return b;
+    };
+    GButton* a = make("a", 0);
+    GButton* b = make("b", 200);
+    EXPECT_EQ(a->mode(), ButtonMode::Radio);
+    EXPECT_TRUE(a->selected());
+    EXPECT_FALSE(b->selected());
+    root().AddChild(bar);
+    Tap({250, 50});
+    EXPECT_EQ(tab->selectedPage(), "b");
+    EXPECT_TRUE(b->selected());
+    EXPECT_FALSE(a->selected());
+    // From code: the controller moves the selection, FireClick runs a click's state change.
+    tab->SetSelectedIndex(0);
+    EXPECT_TRUE(a->selected());
+    int clicks = 0;
+    b->onClick.Add([&] { ++clicks; });
+    b->FireClick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tab->selectedPage(), "b");
+}
+
 }  // namespace
 }  // namespace uitest

@@ -22,6 +22,10 @@ TEST_F(TransitionTest, PlaysKeysAndCompletes) {
     t0->Play([&] { ++done; });
     EXPECT_TRUE(t0->playing());
     EXPECT_TRUE(engine::Tweens::IsTweening(t0));
+    // The timeline's tween is the transition's own: tweens of its objects are a separate
+    // matter (a looping animation does not make its object read as "being tweened").
+    EXPECT_FALSE(engine::Tweens::IsTweening(wnd));
+    EXPECT_FALSE(engine::Tweens::IsTweening(mover));
     EXPECT_EQ(mover->xy(), Vec2(0, 0));  // keys at time 0 apply at once
 
     Frames(20);  // 0.2 s
