@@ -311,6 +311,30 @@ TEST_F(GlRender, WithoutACameraTheScreenIsBlack) {
     EXPECT_TRUE(Near(Pixel(10, 10), {0, 0, 0, 255}));
 }
 
+TEST_F(GlRender, WindowPassesEventsOnAndStopsOnQuit) {
+    std::vector<Uint32> seen;
+    window->onEvent = [&](const SDL_Event& e) { seen.push_back(e.type); };
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
+    EXPECT_TRUE(window->PollEvents());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_USEREVENT)), seen.end());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->PollEvents());
+    EXPECT_TRUE(window->quitRequested());
+}
+
+TEST_F(GlRender, FramePacerReportsHostTime) {
+    FramePacer pacer;
+    double a = pacer.Wait(0);
+    double b = pacer.Wait(1000);
+    EXPECT_GE(a, 0.0);
+    EXPECT_GT(b, 0.0);
+    EXPECT_GE(pacer.lateFrames(), 0);
+}
+
 TEST_F(GlRender, ScreenshotWritesThePng) {
     RedCube();
     Frame();

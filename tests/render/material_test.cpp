@@ -207,4 +207,20 @@ TEST_F(Materials, TemplatesBuildRenderersParticlesAndText) {
     EXPECT_FALSE(ps->isPlaying());
 }
 
+TEST_F(Materials, CameraTemplatesReadNamedFields) {
+    GameObject* cam = Instantiate(Resources::LoadTemplate("Prefabs/Cam"));
+    ASSERT_TRUE(cam);
+    auto* c = cam->GetComponent<Camera>();
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->orthographic);
+    EXPECT_FLOAT_EQ(c->orthographicSize, 8.75f);
+    EXPECT_EQ(c->clearFlags, CameraClearFlags::Depth);
+    EXPECT_EQ(c->cullingMask, (1u << 0) | (1u << 5));
+    EXPECT_NEAR(c->clearColor.r, 16 / 255.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(c->depth, 2);
+    EXPECT_FLOAT_EQ(cam->GetComponent<EdgeDetectEffect>()->sampleDistance, 2);
+    EXPECT_FLOAT_EQ(cam->GetComponent<Light>()->intensity, 0.5f);
+    EXPECT_EQ(Camera::main(), c);
+}
+
 }  // namespace

@@ -13,12 +13,16 @@
 
 namespace rtest {
 
-inline void ChooseVideoDriver() {
-    // The test script names the driver; without it, prefer the one that needs no display.
-    if (const char* v = std::getenv("LINESWORD_TEST_VIDEO"); v && *v)
+// The test script names the driver; without it, prefer the one that needs no display.
+// Returns true when the choice was ours (so another may be tried).
+inline bool ChooseVideoDriver() {
+    if (const char* v = std::getenv("LINESWORD_TEST_VIDEO"); v && *v) {
         setenv("SDL_VIDEODRIVER", v, 1);
-    else
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        return false;
+    }
+    if (std::getenv("SDL_VIDEODRIVER")) return false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return true;
 }
 
 class Headless : public ::testing::Test {
@@ -33,7 +37,7 @@ class Headless : public ::testing::Test {
 class WithGl : public ::testing::Test {
   protected:
     void SetUp() override {
-        ChooseVideoDriver();
+        bool ours = ChooseVideoDriver();
         engine::InstallText();
         engine::Random::InitState(7);
         engine::WindowDesc d;
@@ -44,8 +48,15 @@ class WithGl : public ::testing::Test {
         d.msaaSamples = msaa;
         d.gles = gles;
         window = engine::Window::Open(d);
+        if (!window && ours && std::getenv("DISPLAY")) {
+            // No EGL offscreen here: try the display (an X server or xvfb-run).
+            unsetenv("SDL_VIDEODRIVER");
+            window = engine::Window::Open(d);
+        }
         if (!window)
-            GTEST_SKIP() << "no GL context with SDL_VIDEODRIVER=" << std::getenv("SDL_VIDEODRIVER");
+            GTEST_SKIP() << "no GL context (SDL_VIDEODRIVER="
+                         << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "")
+                         << "); GL tests skipped";
         ASSERT_TRUE(engine::RenderService::Get().AttachWindow(*window));
     }
     void TearDown() override {

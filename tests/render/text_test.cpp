@@ -153,4 +153,33 @@ TEST_F(Text, WorldTextSizeAnchorAndLayout) {
     EXPECT_TRUE(t->localBounds().empty());
 }
 
+TEST_F(Text, FullAtlasPagesStartNewOnesAndKeepOldPlaces) {
+    GlyphAtlas atlas(64);
+    std::vector<uint8_t> block(30 * 30 * 4, 255);
+    std::vector<AtlasSlot> slots;
+    for (int i = 0; i < 10; ++i) slots.push_back(atlas.Add(30, 30, block.data()));
+    EXPECT_GE(atlas.pageCount(), 3);
+    for (auto& s : slots) {
+        ASSERT_TRUE(s.valid());
+        EXPECT_LE(s.rect.x + s.rect.z, 64);
+        EXPECT_LE(s.rect.y + s.rect.w, 64);
+        EXPECT_EQ(atlas.page(s.page)->GetPixel(s.rect.x, s.rect.y).a, 255);
+    }
+    int before = Log::ProblemCount();
+    EXPECT_FALSE(atlas.Add(100, 10, block.data()).valid());  // larger than a page
+    EXPECT_EQ(Log::ProblemCount(), before + 1);
+}
+
+TEST_F(Text, LargeTextSpreadsOverPagesConsistently) {
+    std::string many;
+    for (int c = 33; c < 127; ++c) many += char(c);
+    TextLayout l = Layout(many, 200);
+    ASSERT_FALSE(l.quads.empty());
+    for (auto& q : l.quads) {
+        ASSERT_GE(q.page, 0);
+        ASSERT_LT(q.page, int(l.pages.size()));
+    }
+    EXPECT_GT(l.pages.size(), 1u);
+}
+
 }  // namespace
