@@ -77,7 +77,8 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
     };
     syncMetrics();
     win->onEvent = [&](const SDL_Event& e) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncMetrics();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            syncMetrics();
         input.HandleEvent(e);
     };
     engine::FramePacer pacer;

@@ -7,6 +7,7 @@
 #include "engine/text/install_text.h"
 #include "game/install.h"
 #include "rope/install.h"
+#include "uikit/install_uikit.h"
 #include "vcam/install.h"
 
 namespace app {
@@ -17,6 +18,7 @@ void InstallLayers() {
     engine::InstallAudio();
     engine::InstallAnim();
     engine::InstallPhysics();
+    uikit::InstallUikit();
     rope::InstallRope();
     vcam::InstallVcam();
     game::InstallGame();

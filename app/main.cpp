@@ -1,8 +1,8 @@
 // linesword: the game's executable. Wires the layers together and runs the frame loop.
 #include <chrono>
 
-#include "app/options.h"
 #include "app/host.h"
+#include "app/options.h"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseOptions(argc, argv);

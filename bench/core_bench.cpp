@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class Spinner : public Script {
-public:
+  public:
     ENGINE_COMPONENT(Spinner)
     float angle = 0;
     void Update() override { angle += 90.0f * Time::deltaTime(); }

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
             {0.36, 0.90, 783.99, 0.18},
         },
         1.3, 4.0);
-    bool ok = WriteWav(dir + "/ui_click.wav", click) && WriteWav(dir + "/level_complete.wav", complete);
+    bool ok =
+        WriteWav(dir + "/ui_click.wav", click) && WriteWav(dir + "/level_complete.wav", complete);
     if (!ok) {
         std::fprintf(stderr, "gen_sounds: cannot write into %s\n", dir.c_str());
         return 1;

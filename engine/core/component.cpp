@@ -6,11 +6,14 @@
 
 namespace engine {
 
-Component::Component(const Component& o) : Object(o), gameObject_(o.gameObject_), enabled_(o.enabled_) {}
+Component::Component(const Component& o)
+    : Object(o), gameObject_(o.gameObject_), enabled_(o.enabled_) {}
 
 Component::~Component() = default;
 
-GameObject* Component::gameObject() const { return gameObject_.Get(); }
+GameObject* Component::gameObject() const {
+    return gameObject_.Get();
+}
 
 Transform* Component::transform() const {
     GameObject* g = gameObject();

@@ -3,9 +3,9 @@
 //   Awake     once, when the component is first active in the hierarchy of a scene object; runs
 //             inside AddComponent / Instantiate / SetActive(true) / scene load, before they return.
 //   OnEnable  right after Awake, and whenever it becomes enabled and active again.
-//   Start     once, at the start of the first frame after it was enabled (never in the creating call).
-//   OnDisable when it stops being enabled-and-active (also before OnDestroy).
-//   OnDestroy when it is removed (end of frame for Destroy, at once for DestroyImmediate),
+//   Start     once, at the start of the first frame after it was enabled (never in the creating
+//   call). OnDisable when it stops being enabled-and-active (also before OnDestroy). OnDestroy when
+//   it is removed (end of frame for Destroy, at once for DestroyImmediate),
 //             only if Awake ran.
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ struct Fresh {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& o);
     Component& operator=(const Component&) = delete;
@@ -53,7 +53,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     Handle<GameObject> gameObject_;
@@ -67,10 +67,12 @@ private:
 };
 
 // Defines Clone and TypeName; put it in the public part of every concrete component class.
-#define ENGINE_COMPONENT(T)                                                              \
-    std::unique_ptr<::engine::Component> Clone() const override {                        \
-        return std::make_unique<T>(*this);                                               \
-    }                                                                                    \
-    const char* TypeName() const override { return #T; }
+#define ENGINE_COMPONENT(T)                                       \
+    std::unique_ptr<::engine::Component> Clone() const override { \
+        return std::make_unique<T>(*this);                        \
+    }                                                             \
+    const char* TypeName() const override {                       \
+        return #T;                                                \
+    }
 
 }  // namespace engine

@@ -28,12 +28,12 @@ struct ComponentType {
 };
 
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& Get();
 
     template <class T>
     class Builder {
-    public:
+      public:
         explicit Builder(ComponentType& t) : type_(t) {}
         template <class M>
         Builder& Field(std::string name, M T::*member) {
@@ -62,7 +62,7 @@ public:
             return *this;
         }
 
-    private:
+      private:
         ComponentType& type_;
     };
 
@@ -77,9 +77,10 @@ public:
     }
     const ComponentType* Find(std::string_view name) const;
     // Sets the fields listed in `j` (other keys than "type" that name no field are logged).
-    bool ReadFields(const ComponentType& type, Component& c, const Json& j, FieldContext& ctx) const;
+    bool ReadFields(const ComponentType& type, Component& c, const Json& j,
+                    FieldContext& ctx) const;
 
-private:
+  private:
     std::map<std::string, ComponentType, std::less<>> types_;
 };
 

@@ -75,13 +75,16 @@ Engine& Engine::Get() {
     assert(g_current && "no Engine exists: create an engine::Engine first");
     return *g_current;
 }
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 int Engine::AddSystem(Phase phase, int order, std::function<void()> fn) {
     auto& list = systems_[int(phase)];
     int id = nextSystemId_++;
-    auto it = std::upper_bound(list.begin(), list.end(), order,
-                               [](int o, const std::shared_ptr<System>& s) { return o < s->order; });
+    auto it =
+        std::upper_bound(list.begin(), list.end(), order,
+                         [](int o, const std::shared_ptr<System>& s) { return o < s->order; });
     list.insert(it, std::make_shared<System>(System{id, order, std::move(fn)}));
     return id;
 }
@@ -459,7 +462,8 @@ void Engine::Frame(double hostSeconds) {
     inFrame_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = float(hostSeconds);
-    time_.deltaTime = float(std::min<double>(hostSeconds, time_.maximumDeltaTime) * time_.timeScale);
+    time_.deltaTime =
+        float(std::min<double>(hostSeconds, time_.maximumDeltaTime) * time_.timeScale);
     time_.time += time_.deltaTime;
     time_.unscaledTime += hostSeconds;
     time_.realtimeSinceStartup += hostSeconds;

@@ -31,7 +31,7 @@ enum class Phase { Input, FixedStep, PostUpdate, PostLateUpdate, Render, EndOfFr
 // Per-engine state owned by a layer (physics world, tween manager, audio...). Created on first
 // use with Engine::Service<T>(), destroyed after every object, newest first.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
 };
 
@@ -48,7 +48,7 @@ struct TimeState {
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -111,7 +111,7 @@ public:
     // Destroys every scene root that is not kept across loads (used by scene loading).
     void ClearScene();
 
-private:
+  private:
     struct System {
         int id, order;
         std::function<void()> fn;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class GameObject final : public Object {
-public:
+  public:
     // A new active object at the scene root (or under `parent`, keeping local values).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     // "A/B" is a root-anchored path over active objects; a plain name finds the first active
@@ -103,7 +103,7 @@ public:
         WalkImpl(includeInactive, visit);
     }
 
-private:
+  private:
     friend class Engine;
     GameObject() = default;
     template <class F>
@@ -146,8 +146,8 @@ GameObject* Instantiate(const GameObject* tmpl, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* tmpl, Vec3 position, Quat rotation,
                         Transform* parent = nullptr);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* tmplComponent, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* tmplComponent,
+                                                        Transform* parent = nullptr) {
     if (!tmplComponent) return nullptr;
     const GameObject* src = tmplComponent->gameObject();
     GameObject* copy = Instantiate(src, parent);

@@ -80,7 +80,9 @@ bool ReadField(const Json& j, float& out, FieldContext& ctx) {
     out = float(d);
     return true;
 }
-bool ReadField(const Json& j, double& out, FieldContext& ctx) { return Number(j, out, ctx); }
+bool ReadField(const Json& j, double& out, FieldContext& ctx) {
+    return Number(j, out, ctx);
+}
 bool ReadField(const Json& j, std::string& out, FieldContext& ctx) {
     if (!j.is_string()) {
         ctx.Fail("expected a string, got " + j.dump());
@@ -89,8 +91,12 @@ bool ReadField(const Json& j, std::string& out, FieldContext& ctx) {
     out = j.get<std::string>();
     return true;
 }
-bool ReadField(const Json& j, glm::vec2& out, FieldContext& ctx) { return Floats<2>(j, &out.x, ctx); }
-bool ReadField(const Json& j, glm::vec3& out, FieldContext& ctx) { return Floats<3>(j, &out.x, ctx); }
+bool ReadField(const Json& j, glm::vec2& out, FieldContext& ctx) {
+    return Floats<2>(j, &out.x, ctx);
+}
+bool ReadField(const Json& j, glm::vec3& out, FieldContext& ctx) {
+    return Floats<3>(j, &out.x, ctx);
+}
 bool ReadField(const Json& j, glm::vec4& out, FieldContext& ctx) {
     if (j.is_string()) {
         if (ReadColor(j, out)) return true;

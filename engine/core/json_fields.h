@@ -45,7 +45,7 @@ bool ReadField(const Json& j, glm::quat& out, FieldContext& ctx);
 bool ReadColor(const Json& j, glm::vec4& out);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadField(const Json& j, E& out, FieldContext& ctx) {
     int v = 0;
     if (!ReadField(j, v, ctx)) return false;

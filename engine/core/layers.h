@@ -10,7 +10,7 @@ namespace engine::LayerMask {
 
 constexpr int kLayerCount = 32;
 int NameToLayer(std::string_view name);  // -1 when no layer has that name
-std::string LayerToName(int layer);       // empty for an unnamed or out-of-range layer
+std::string LayerToName(int layer);      // empty for an unnamed or out-of-range layer
 void SetLayerName(int layer, std::string name);
 uint32_t GetMask(std::initializer_list<std::string_view> names);
 constexpr uint32_t kEverything = 0xFFFFFFFFu;

@@ -14,7 +14,7 @@ namespace {
 std::atomic<int> g_problems{0};
 
 class CountingSink : public spdlog::sinks::base_sink<std::mutex> {
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (msg.level >= spdlog::level::warn) g_problems.fetch_add(1);
     }
@@ -24,7 +24,8 @@ protected:
 std::shared_ptr<spdlog::logger> Make() {
     auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     auto counter = std::make_shared<CountingSink>();
-    auto logger = std::make_shared<spdlog::logger>("linesword", spdlog::sinks_init_list{err, counter});
+    auto logger =
+        std::make_shared<spdlog::logger>("linesword", spdlog::sinks_init_list{err, counter});
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     logger->set_level(spdlog::level::info);
     return logger;
@@ -49,8 +50,12 @@ bool OpenFile(const std::string& path) {
     }
 }
 
-void SetLevel(spdlog::level::level_enum level) { Logger().set_level(level); }
+void SetLevel(spdlog::level::level_enum level) {
+    Logger().set_level(level);
+}
 
-int ProblemCount() { return g_problems.load(); }
+int ProblemCount() {
+    return g_problems.load();
+}
 
 }  // namespace engine::Log

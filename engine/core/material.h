@@ -12,7 +12,7 @@ namespace engine {
 using Color = glm::vec4;
 
 class Material {
-public:
+  public:
     std::string name;
     std::string shader = "Standard";
     std::string mainTexture;  // resource path, empty = none
@@ -35,7 +35,7 @@ public:
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, Color>& colors() const { return colors_; }
 
-private:
+  private:
     std::map<std::string, Color> colors_{{"_Color", Color(1)}};
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;

@@ -56,13 +56,19 @@ void ObjectRegistry::Remove(ObjectId id) {
     --live_;
 }
 
-ObjectRegistry* ObjectRegistry::Current() { return g_registry; }
-void ObjectRegistry::SetCurrent(ObjectRegistry* r) { g_registry = r; }
+ObjectRegistry* ObjectRegistry::Current() {
+    return g_registry;
+}
+void ObjectRegistry::SetCurrent(ObjectRegistry* r) {
+    g_registry = r;
+}
 
 HandleRemap::HandleRemap(const std::unordered_map<uint64_t, ObjectId>* map) : previous_(g_remap) {
     g_remap = map;
 }
-HandleRemap::~HandleRemap() { g_remap = previous_; }
+HandleRemap::~HandleRemap() {
+    g_remap = previous_;
+}
 
 ObjectId HandleRemap::Apply(ObjectId id) {
     if (!g_remap || id.index == 0) return id;

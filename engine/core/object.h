@@ -17,7 +17,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object() = default;
     // A copy is a new object: it never inherits the original's registry slot.
     Object(const Object&) {}
@@ -26,13 +26,13 @@ public:
 
     ObjectId Id() const { return id_; }
 
-private:
+  private:
     friend class ObjectRegistry;
     ObjectId id_{};
 };
 
 class ObjectRegistry {
-public:
+  public:
     ObjectRegistry();
     ~ObjectRegistry();
     ObjectRegistry(const ObjectRegistry&) = delete;
@@ -55,7 +55,7 @@ public:
     static ObjectRegistry* Current();
     static void SetCurrent(ObjectRegistry* r);
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -71,20 +71,22 @@ private:
 // While Instantiate copies components, every Handle copied maps ids of the source tree to the
 // clone's ids, so references inside a template point inside its copy (vectors and lambdas too).
 class HandleRemap {
-public:
+  public:
     explicit HandleRemap(const std::unordered_map<uint64_t, ObjectId>* map);
     ~HandleRemap();
     static ObjectId Apply(ObjectId id);
 
-private:
+  private:
     const std::unordered_map<uint64_t, ObjectId>* previous_;
 };
 
-inline uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+inline uint64_t Key(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const T* obj) : id_(obj ? obj->Id() : ObjectId{}) {}
@@ -95,8 +97,8 @@ public:
         return *this;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& o) : id_(HandleRemap::Apply(o.Id())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o)
+        : id_(HandleRemap::Apply(o.Id())) {}
 
     // Valid until the end of the frame at most; null once the object is destroyed.
     T* Get() const {
@@ -116,7 +118,7 @@ public:
         return Handle<U>(dynamic_cast<U*>(Get()));
     }
 
-private:
+  private:
     ObjectId id_{};
 };
 

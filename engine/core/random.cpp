@@ -9,7 +9,9 @@ struct State {
 };
 State g_state;
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -49,8 +51,12 @@ int Range(int min, int max) {
     return int(int64_t(min) + int64_t((uint64_t(NextU32()) * span) >> 32));
 }
 
-float value() { return float(double(NextU32()) / 4294967295.0); }
+float value() {
+    return float(double(NextU32()) / 4294967295.0);
+}
 
-float Range(float min, float max) { return min + (max - min) * value(); }
+float Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace engine::Random

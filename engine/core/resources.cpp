@@ -41,10 +41,16 @@ std::pair<int, int> LineCol(const std::string& text, size_t byte) {
 
 Resources::Resources(Engine& e) : engine_(e) {}
 
-Resources& Resources::Get() { return Engine::Get().Service<Resources>(); }
+Resources& Resources::Get() {
+    return Engine::Get().Service<Resources>();
+}
 
-void Resources::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
-std::filesystem::path Resources::Root() { return RootPath(); }
+void Resources::SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+}
+std::filesystem::path Resources::Root() {
+    return RootPath();
+}
 
 std::filesystem::path Resources::FileFor(const std::string& path, const std::string& ext) {
     // A resource path is relative and stays inside the root: no "..", no absolute paths.
@@ -154,8 +160,10 @@ GameObject* Resources::BuildTree(const Json& j, Transform* parent, bool asTempla
         int layer = 0;
         if (j["layer"].is_string()) {
             layer = LayerMask::NameToLayer(j["layer"].get<std::string>());
-            if (layer < 0) ctx.Fail("unknown layer " + j["layer"].dump());
-            else g->SetLayer(layer);
+            if (layer < 0)
+                ctx.Fail("unknown layer " + j["layer"].dump());
+            else
+                g->SetLayer(layer);
         } else if (ReadField(j["layer"], layer, ctx)) {
             g->SetLayer(layer);
         }

@@ -20,7 +20,7 @@
 namespace engine {
 
 class Resources : public Service {
-public:
+  public:
     explicit Resources(Engine& e);
     static Resources& Get();
 
@@ -57,7 +57,7 @@ public:
 
     void Clear();
 
-private:
+  private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&)>;
     static std::map<std::type_index, ErasedLoader>& Loaders();
     std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-SceneManager& SceneManager::Get() { return Engine::Get().Service<SceneManager>(); }
+SceneManager& SceneManager::Get() {
+    return Engine::Get().Service<SceneManager>();
+}
 
 void SceneManager::Register(int buildIndex, std::string name, std::function<void()> build) {
     for (auto& e : scenes_)
@@ -19,7 +21,8 @@ void SceneManager::Register(int buildIndex, std::string name, std::function<void
 
 void SceneManager::RegisterJson(int buildIndex, std::string name, std::string resourcePath) {
     Register(buildIndex, std::move(name), [path = std::move(resourcePath)] {
-        if (!Resources::BuildScene(path)) Log::Warn("scenes: scene file '{}' failed to build", path);
+        if (!Resources::BuildScene(path))
+            Log::Warn("scenes: scene file '{}' failed to build", path);
     });
 }
 

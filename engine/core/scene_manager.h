@@ -24,7 +24,7 @@ struct SceneInfo {
 };
 
 class SceneManager : public Service {
-public:
+  public:
     explicit SceneManager(Engine& e) : engine_(e) {}
 
     static SceneManager& Get();
@@ -42,7 +42,7 @@ public:
     // Called by the engine at the end of a frame.
     void ProcessPending();
 
-private:
+  private:
     struct Entry {
         SceneInfo info;
         std::function<void()> build;

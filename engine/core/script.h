@@ -13,7 +13,7 @@ struct Collision;
 class Collider;
 
 class Script : public Component {
-public:
+  public:
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
@@ -34,7 +34,7 @@ public:
     // Returns true when this script answers `method`.
     bool ReceiveMessage(const std::string& method, const std::string& arg);
 
-private:
+  private:
     Fresh<std::map<std::string, MessageHandler>> messages_;
 };
 

@@ -7,12 +7,20 @@
 
 namespace engine::Time {
 namespace {
-TimeState& T() { return Engine::Get().time(); }
+TimeState& T() {
+    return Engine::Get().time();
+}
 }  // namespace
 
-float deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
-float unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float fixedDeltaTime() { return T().fixedDeltaTime; }
+float deltaTime() {
+    return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime;
+}
+float unscaledDeltaTime() {
+    return T().unscaledDeltaTime;
+}
+float fixedDeltaTime() {
+    return T().fixedDeltaTime;
+}
 void SetFixedDeltaTime(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) {
         Log::Warn("time: fixedDeltaTime {} ignored (must be > 0)", dt);
@@ -20,7 +28,9 @@ void SetFixedDeltaTime(float dt) {
     }
     T().fixedDeltaTime = dt;
 }
-float timeScale() { return T().timeScale; }
+float timeScale() {
+    return T().timeScale;
+}
 void SetTimeScale(float s) {
     if (!(s >= 0) || !std::isfinite(s)) {
         Log::Warn("time: timeScale {} ignored (must be >= 0)", s);
@@ -28,11 +38,23 @@ void SetTimeScale(float s) {
     }
     T().timeScale = s;
 }
-float time() { return float(T().inFixedStep ? T().fixedTime : T().time); }
-float unscaledTime() { return float(T().unscaledTime); }
-float realtimeSinceStartup() { return float(T().realtimeSinceStartup); }
-int frameCount() { return T().frameCount; }
-int targetFrameRate() { return T().targetFrameRate; }
-void SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }
+float time() {
+    return float(T().inFixedStep ? T().fixedTime : T().time);
+}
+float unscaledTime() {
+    return float(T().unscaledTime);
+}
+float realtimeSinceStartup() {
+    return float(T().realtimeSinceStartup);
+}
+int frameCount() {
+    return T().frameCount;
+}
+int targetFrameRate() {
+    return T().targetFrameRate;
+}
+void SetTargetFrameRate(int fps) {
+    T().targetFrameRate = fps;
+}
 
 }  // namespace engine::Time

@@ -20,8 +20,12 @@ float Wrap360(float deg) {
     return r;
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 }  // namespace
 
@@ -42,7 +46,8 @@ Vec3 QuatToEuler(Quat q) {
 
 void Transform::SetLocalPosition(Vec3 p) {
     if (!Finite(p)) {
-        Log::Warn("transform: non-finite position ignored on '{}'", gameObject() ? gameObject()->name() : "");
+        Log::Warn("transform: non-finite position ignored on '{}'",
+                  gameObject() ? gameObject()->name() : "");
         return;
     }
     localPosition_ = p;
@@ -50,7 +55,8 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 void Transform::SetLocalRotation(Quat q) {
     if (!Finite(q) || glm::length(q) < 1e-6f) {
-        Log::Warn("transform: invalid rotation ignored on '{}'", gameObject() ? gameObject()->name() : "");
+        Log::Warn("transform: invalid rotation ignored on '{}'",
+                  gameObject() ? gameObject()->name() : "");
         return;
     }
     localRotation_ = glm::normalize(q);
@@ -58,7 +64,8 @@ void Transform::SetLocalRotation(Quat q) {
 }
 void Transform::SetLocalScale(Vec3 s) {
     if (!Finite(s)) {
-        Log::Warn("transform: non-finite scale ignored on '{}'", gameObject() ? gameObject()->name() : "");
+        Log::Warn("transform: non-finite scale ignored on '{}'",
+                  gameObject() ? gameObject()->name() : "");
         return;
     }
     localScale_ = s;
@@ -71,7 +78,9 @@ Mat4 Transform::localToWorldMatrix() const {
     Transform* p = parent();
     return p ? p->localToWorldMatrix() * local : local;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     Transform* p = parent();
@@ -92,7 +101,9 @@ Vec3 Transform::TransformPoint(Vec3 v) const {
 Vec3 Transform::InverseTransformPoint(Vec3 v) const {
     return Vec3(worldToLocalMatrix() * glm::vec4(v, 1.0f));
 }
-Vec3 Transform::InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::InverseTransformDirection(Vec3 d) const {
+    return glm::inverse(rotation()) * d;
+}
 Vec3 Transform::TransformVector(Vec3 v) const {
     return Vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
 }

@@ -20,7 +20,7 @@ Quat EulerToQuat(Vec3 degrees);
 Vec3 QuatToEuler(Quat q);  // each component in [0, 360)
 
 class Transform final : public Component {
-public:
+  public:
     ENGINE_COMPONENT(Transform)
 
     Vec3 localPosition() const { return localPosition_; }
@@ -77,7 +77,7 @@ public:
     // moving objects.
     uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     void Touch() { ++version_; }

@@ -10,15 +10,15 @@ struct RowText {
     const char* cells[6];
 };
 const RowText kRows[] = {
-        {"1", "3", "Boss_2", "JS_27", "JB_27", "Effect1"},
-        {"2", "7", "Boss_7", "JS_26", "JB_26", "Effect2"},
-        {"3", "12", "Boss_3", "JS_25", "JB_25", "Effect3"},
-        {"4", "17", "Boss_10", "JS_24", "JB_24", "Effect4"},
-        {"5", "22", "Boss_12", "JS_23", "JB_23", "Effect5"},
-        {"6", "27", "Boss_8", "JS_27", "JB_27", "Effect6"},
-        {"7", "32", "Boss_9", "JS_26", "JB_26", "Effect7"},
-        {"8", "37", "Boss_13", "JS_25", "JB_25", "Effect8"},
-        {"9", "42", "Boss_15", "JS_24", "JB_24", "Effect9"},
+    {"1", "3", "Boss_2", "JS_27", "JB_27", "Effect1"},
+    {"2", "7", "Boss_7", "JS_26", "JB_26", "Effect2"},
+    {"3", "12", "Boss_3", "JS_25", "JB_25", "Effect3"},
+    {"4", "17", "Boss_10", "JS_24", "JB_24", "Effect4"},
+    {"5", "22", "Boss_12", "JS_23", "JB_23", "Effect5"},
+    {"6", "27", "Boss_8", "JS_27", "JB_27", "Effect6"},
+    {"7", "32", "Boss_9", "JS_26", "JB_26", "Effect7"},
+    {"8", "37", "Boss_13", "JS_25", "JB_25", "Effect8"},
+    {"9", "42", "Boss_15", "JS_24", "JB_24", "Effect9"},
 };
 }  // namespace
 

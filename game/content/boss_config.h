@@ -18,7 +18,7 @@ struct Boss_ConfigData {
 };
 
 class Boss_Config : public ConfigTable<Boss_Config, Boss_ConfigData> {
-public:
+  public:
     using Boss_ConfigData = ::game::Boss_ConfigData;
     static void Build(std::map<std::string, Boss_ConfigData>& rows);
 };

@@ -8,7 +8,7 @@ namespace game {
 
 template <class Table, class Row>
 class ConfigTable {
-public:
+  public:
     static void Load() {
         if (mLoaded) return;
         mLoaded = true;
@@ -26,7 +26,7 @@ public:
         return mDatas;
     }
 
-protected:
+  protected:
     static inline std::map<std::string, Row> mDatas;
     static inline bool mLoaded = false;
 };

@@ -20,7 +20,7 @@ struct Level_ConfigData {
 };
 
 class Level_Config : public ConfigTable<Level_Config, Level_ConfigData> {
-public:
+  public:
     using Level_ConfigData = ::game::Level_ConfigData;
     static void Build(std::map<std::string, Level_ConfigData>& rows);
 };

@@ -23,7 +23,7 @@ struct Update_ConfigData {
 };
 
 class Update_Config : public ConfigTable<Update_Config, Update_ConfigData> {
-public:
+  public:
     using Update_ConfigData = ::game::Update_ConfigData;
     static void Build(std::map<std::string, Update_ConfigData>& rows);
 };

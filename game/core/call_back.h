@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/core/object.h"
 #include "game/core/value.h"
@@ -15,7 +15,7 @@
 namespace game {
 
 class CallBack {
-public:
+  public:
     CallBack() = default;
 
     template <class T>
@@ -44,7 +44,7 @@ public:
     // Stable text form: the bound type's name.
     const std::string& ToString() const { return name_; }
 
-private:
+  private:
     static std::string TypeName(const std::type_info& t);
     const void* target_ = nullptr;
     std::type_index type_ = std::type_index(typeid(void));

@@ -5,7 +5,7 @@ namespace game {
 
 // Keeps its object alive across scene loads.
 class DontDestroy : public engine::Script {
-public:
+  public:
     ENGINE_COMPONENT(DontDestroy)
     void Start() override;
 };

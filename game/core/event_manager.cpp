@@ -6,7 +6,9 @@
 
 namespace game {
 
-EventManager& EventManager::Instace() { return engine::Engine::Get().Service<EventManager>(); }
+EventManager& EventManager::Instace() {
+    return engine::Engine::Get().Service<EventManager>();
+}
 
 void EventManager::AddEvent(EventKey eventType, const CallBack& callBack) {
     auto it = mEventPool.find(eventType);

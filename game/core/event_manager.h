@@ -14,7 +14,7 @@
 namespace game {
 
 class EventManager : public engine::Service {
-public:
+  public:
     explicit EventManager(engine::Engine&) {}
     // The single hub, created on first use (it lives as long as the engine, i.e. the process).
     static EventManager& Instace();
@@ -26,7 +26,7 @@ public:
     // Listener count of a key (tests and diagnostics); -1 when the key never had one.
     int ListenerCount(EventKey eventType) const;
 
-private:
+  private:
     std::map<EventKey, std::vector<CallBack>> mEventPool;
 };
 

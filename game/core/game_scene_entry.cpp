@@ -16,12 +16,15 @@
 namespace game {
 
 namespace {
-void SingleTouch() { engine::Input::Get().SetMultiTouchEnabled(false); }
+void SingleTouch() {
+    engine::Input::Get().SetMultiTouchEnabled(false);
+}
 }  // namespace
 
 void PrepareScreen() {
     SingleTouch();
-    uikit::GRoot::Get().SetContentScaleFactor(1080, 1920, uikit::ScreenMatchMode::MatchWidthOrHeight);
+    uikit::GRoot::Get().SetContentScaleFactor(1080, 1920,
+                                              uikit::ScreenMatchMode::MatchWidthOrHeight);
 }
 
 void GameSceneEntry::Awake() {
@@ -40,7 +43,8 @@ void GameSceneEntry::Start() {
 }
 
 void GameSceneEntry::OnStart(const Values&) {
-    uikit::GRoot::Get().SetContentScaleFactor(1080, 1920, uikit::ScreenMatchMode::MatchWidthOrHeight);
+    uikit::GRoot::Get().SetContentScaleFactor(1080, 1920,
+                                              uikit::ScreenMatchMode::MatchWidthOrHeight);
     WindowManager& wm = WindowManager::Instance();
     wm.Init();
     wm.CloseAllWindows();
@@ -67,8 +71,12 @@ void GameSceneEntry::OnDestroy() {
 }
 
 // The ad bridge takes these over once it exists; until then a report is only logged.
-void GameSceneEntry::RewardSucCallBack() { engine::Log::Info("ads: reward success reported"); }
-void GameSceneEntry::RewardDefCallBack() { engine::Log::Info("ads: reward failure reported"); }
+void GameSceneEntry::RewardSucCallBack() {
+    engine::Log::Info("ads: reward success reported");
+}
+void GameSceneEntry::RewardDefCallBack() {
+    engine::Log::Info("ads: reward failure reported");
+}
 
 void GameEntry::Awake() {
     OnMessage("RewardSucCallBack", [this](const std::string&) { RewardSucCallBack(); });
@@ -83,9 +91,15 @@ void GameEntry::Start() {
     wm.OpenWnd<TipsWnd>("TipsPkg", "TipsWnd", WndLayer::Tip);
 }
 
-void GameEntry::RewardSucCallBack() { engine::Log::Info("ads: reward success reported"); }
-void GameEntry::RewardDefCallBack() { engine::Log::Info("ads: reward failure reported"); }
+void GameEntry::RewardSucCallBack() {
+    engine::Log::Info("ads: reward success reported");
+}
+void GameEntry::RewardDefCallBack() {
+    engine::Log::Info("ads: reward failure reported");
+}
 
-void LoadGameScene::Start() { engine::SceneManager::Get().LoadSceneAsync(sceneIndex); }
+void LoadGameScene::Start() {
+    engine::SceneManager::Get().LoadSceneAsync(sceneIndex);
+}
 
 }  // namespace game

@@ -8,7 +8,7 @@
 namespace game {
 
 class GameSceneEntry : public engine::Script {
-public:
+  public:
     ENGINE_COMPONENT(GameSceneEntry)
 
     float m_LastUpdateShowTime = 0;
@@ -28,7 +28,7 @@ public:
 
 // The start-up script of a scene without a level: prepares the UI and opens the tips window.
 class GameEntry : public engine::Script {
-public:
+  public:
     ENGINE_COMPONENT(GameEntry)
     void Awake() override;
     void Start() override;
@@ -38,7 +38,7 @@ public:
 
 // Boot scene helper: starts loading the game scene (build index 1) once the boot scene runs.
 class LoadGameScene : public engine::Script {
-public:
+  public:
     ENGINE_COMPONENT(LoadGameScene)
     int sceneIndex = 1;
     void Start() override;

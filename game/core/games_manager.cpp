@@ -4,7 +4,9 @@
 
 namespace game {
 
-GamesManager& GamesManager::Instance() { return engine::Engine::Get().Service<GamesManager>(); }
+GamesManager& GamesManager::Instance() {
+    return engine::Engine::Get().Service<GamesManager>();
+}
 
 void GamesManager::isPlayInitializeAds() {
     if (LocalData::Instance().Level() <= 2) return;

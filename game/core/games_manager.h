@@ -5,7 +5,7 @@
 namespace game {
 
 class GamesManager : public engine::Service {
-public:
+  public:
     explicit GamesManager(engine::Engine&) {}
     static GamesManager& Instance();
 

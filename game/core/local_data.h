@@ -13,7 +13,7 @@
 namespace game {
 
 class LocalData : public engine::Service {
-public:
+  public:
     explicit LocalData(engine::Engine&) {}
     static LocalData& Instance();
 
@@ -53,7 +53,7 @@ public:
     void AddMoney(int delta);
     void AddGem(int delta);
 
-private:
+  private:
     int ReadClamped(const char* key, int def, int lo, int hi);
     std::set<std::string> loggedKeys_;
 };

@@ -33,7 +33,9 @@ MusicManager::MusicManager(engine::Engine&) {
     mActiveSound = on;
 }
 
-MusicManager& MusicManager::Instance() { return engine::Engine::Get().Service<MusicManager>(); }
+MusicManager& MusicManager::Instance() {
+    return engine::Engine::Get().Service<MusicManager>();
+}
 
 std::shared_ptr<engine::AudioClip> MusicManager::LoadClip(const std::string& name) {
     auto clip = engine::Resources::Load<engine::AudioClip>("Audios/" + name);
@@ -102,7 +104,9 @@ void MusicManager::SetBGMVolume(float volume) {
     if (AudioSource* src = mBGMAudioSource.Get()) src->volume = volume;
 }
 
-void MusicManager::SetSoundVolume(float volume) { mSoundVolume = volume; }
+void MusicManager::SetSoundVolume(float volume) {
+    mSoundVolume = volume;
+}
 
 void MusicManager::ActiveBGM(bool active) {
     mActiveBgm = active;

@@ -14,7 +14,7 @@
 namespace game {
 
 class MusicManager : public engine::Service {
-public:
+  public:
     explicit MusicManager(engine::Engine& e);
     static MusicManager& Instance();
 
@@ -39,7 +39,7 @@ public:
     bool mActiveSound = true;
     std::vector<engine::Handle<engine::AudioSource>> mLoopSounds;
 
-private:
+  private:
     engine::AudioSource* MakeEffect(const std::string& objectName,
                                     const std::shared_ptr<engine::AudioClip>& clip);
     static std::shared_ptr<engine::AudioClip> LoadClip(const std::string& name);

@@ -2,7 +2,9 @@
 
 namespace game {
 
-ToolsManager& ToolsManager::Instace() { return engine::Engine::Get().Service<ToolsManager>(); }
+ToolsManager& ToolsManager::Instace() {
+    return engine::Engine::Get().Service<ToolsManager>();
+}
 
 std::string ToolsManager::NumberFormatString(int _target, int _cout,
                                              const std::string& _formatStr) const {
@@ -32,8 +34,11 @@ std::string ToolsManager::NumberUnit(int64_t num) const {
         const char* letter;
     };
     static constexpr Unit kUnits[] = {
-        {10'000'000'000'000, "Q"}, {10'000'000'000, "M"}, {10'000'000, "B"},
-        {10'000, "W"},             {1'000, "K"},
+        {10'000'000'000'000, "Q"},
+        {10'000'000'000, "M"},
+        {10'000'000, "B"},
+        {10'000, "W"},
+        {1'000, "K"},
     };
     for (const Unit& u : kUnits)
         if (num >= u.divisor) return std::to_string(num / u.divisor) + u.letter;
@@ -48,11 +53,20 @@ void ToolsManager::SetMaterialRenderingMode(engine::Material& m, RenderingMode m
     };
     Setting s;
     switch (mode) {
-        case RenderingMode::Opaque: s = {1, 0, 1, false, false, false, -1}; break;
-        case RenderingMode::Cutout: s = {1, 0, 1, true, false, false, 2450}; break;
-        case RenderingMode::Fade: s = {5, 10, 0, false, true, false, 3000}; break;
-        case RenderingMode::Transparent: s = {1, 10, 0, false, false, true, 3000}; break;
-        default: return;
+        case RenderingMode::Opaque:
+            s = {1, 0, 1, false, false, false, -1};
+            break;
+        case RenderingMode::Cutout:
+            s = {1, 0, 1, true, false, false, 2450};
+            break;
+        case RenderingMode::Fade:
+            s = {5, 10, 0, false, true, false, 3000};
+            break;
+        case RenderingMode::Transparent:
+            s = {1, 10, 0, false, false, true, 3000};
+            break;
+        default:
+            return;
     }
     m.SetInt("_SrcBlend", s.src);
     m.SetInt("_DstBlend", s.dst);

@@ -12,7 +12,7 @@
 namespace game {
 
 class ToolsManager : public engine::Service {
-public:
+  public:
     enum class RenderingMode { Opaque = 0, Cutout = 1, Fade = 2, Transparent = 3 };
 
     explicit ToolsManager(engine::Engine&) {}

@@ -4,6 +4,8 @@ namespace game {
 
 engine::Handle<DrawLine> DrawLine::Instance;
 
-void DrawLine::Awake() { Instance = engine::Handle<DrawLine>(this); }
+void DrawLine::Awake() {
+    Instance = engine::Handle<DrawLine>(this);
+}
 
 }  // namespace game

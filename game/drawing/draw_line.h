@@ -6,7 +6,7 @@
 namespace game {
 
 class DrawLine : public engine::Script {
-public:
+  public:
     ENGINE_COMPONENT(DrawLine)
     // The live script: set when it wakes (the last one to wake wins); null when none.
     static engine::Handle<DrawLine> Instance;

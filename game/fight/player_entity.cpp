@@ -4,6 +4,8 @@ namespace game {
 
 engine::Handle<PlayerEntity> PlayerEntity::Instance;
 
-void PlayerEntity::Awake() { Instance = engine::Handle<PlayerEntity>(this); }
+void PlayerEntity::Awake() {
+    Instance = engine::Handle<PlayerEntity>(this);
+}
 
 }  // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 class PlayerEntity : public engine::Script {
-public:
+  public:
     ENGINE_COMPONENT(PlayerEntity)
     static engine::Handle<PlayerEntity> Instance;
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-LevelManager& LevelManager::Instance() { return engine::Engine::Get().Service<LevelManager>(); }
+LevelManager& LevelManager::Instance() {
+    return engine::Engine::Get().Service<LevelManager>();
+}
 
 void LevelManager::ResetLevelData() {
     if (!levelCfg) levelCfg = &Level_Config::GetAll();

@@ -12,7 +12,7 @@
 namespace game {
 
 class LevelManager : public engine::Service {
-public:
+  public:
     explicit LevelManager(engine::Engine&) {}
     static LevelManager& Instance();
 

@@ -20,10 +20,11 @@ int RunGame(const std::string& args) {
 }
 
 class Replay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ls-replay-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("ls-replay-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -57,9 +58,9 @@ TEST_F(Replay, RecordedTapBuysAnUpgradeThatPersists) {
 TEST_F(Replay, MalformedInputFileExitsWithCodeTwo) {
     fs::path input = dir / "bad.jsonl";
     std::ofstream(input) << "{\"frame\":1,\"type\":\"down\",\"x\":1,\"y\":1}\nnot json\n";
-    EXPECT_EQ(RunGame("--headless --frames 5 --data-dir " + dir.string() + " --input " +
-                      input.string()),
-              2);
+    EXPECT_EQ(
+        RunGame("--headless --frames 5 --data-dir " + dir.string() + " --input " + input.string()),
+        2);
 }
 
 // The home bar in a real window (an offscreen GL context, no display needed).
@@ -67,7 +68,8 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
     fs::path png = dir / "home.png";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     int rc = RunGame("--frames 40 --screenshot " + png.string() + " --data-dir " + dir.string());
-    if (rc != 0 && !fs::exists(png)) GTEST_SKIP() << "no GL context could be had here (exit " << rc << ")";
+    if (rc != 0 && !fs::exists(png))
+        GTEST_SKIP() << "no GL context could be had here (exit " << rc << ")";
     ASSERT_EQ(rc, 0);
     ASSERT_TRUE(fs::exists(png));
     EXPECT_GT(fs::file_size(png), 10000u);  // a real picture, not a blank frame

@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 
 class Linker : public Script {
-public:
+  public:
     ENGINE_COMPONENT(Linker)
     int value = 0;
     Handle<GameObject> inside;
@@ -91,7 +91,7 @@ TEST(Instantiate, DeepCopiesFieldsAndRemapsInnerReferences) {
     ASSERT_TRUE(ct && cc);
     EXPECT_EQ(ct->value, 7);
     EXPECT_EQ(ct->inside.Get(), copyChild->gameObject());  // inside the tree: remapped
-    EXPECT_EQ(ct->outside.Get(), outsider->transform());    // outside: unchanged
+    EXPECT_EQ(ct->outside.Get(), outsider->transform());   // outside: unchanged
     ASSERT_EQ(ct->peers.size(), 2u);
     EXPECT_EQ(ct->peers[0].Get(), cc);
     EXPECT_EQ(ct->peers[1].Get(), ct);
@@ -124,9 +124,9 @@ TEST(Find, PathsAndActivity) {
         const char* path;
         GameObject* expect;
     } rows[] = {
-        {"A", a}, {"A/B", b}, {"A/B/C", c}, {"/A/B", b}, {"C", c}, {"B/C", nullptr},
-        {"A/Hidden", nullptr}, {"A/Hidden/Deep", nullptr}, {"Deep", nullptr}, {"", nullptr},
-        {"A/X", nullptr},
+        {"A", a},          {"A/B", b},       {"A/B/C", c},          {"/A/B", b},
+        {"C", c},          {"B/C", nullptr}, {"A/Hidden", nullptr}, {"A/Hidden/Deep", nullptr},
+        {"Deep", nullptr}, {"", nullptr},    {"A/X", nullptr},
     };
     for (auto& r : rows) EXPECT_EQ(GameObject::Find(r.path), r.expect) << r.path;
     // Transform::Find is relative and sees inactive children.

@@ -13,7 +13,7 @@ inline std::vector<std::string>& CallLog() {
 }
 
 class Probe : public engine::Script {
-public:
+  public:
     ENGINE_COMPONENT(Probe)
     std::string label = "p";
     std::function<void(Probe&, const std::string&)> onHook;  // reaction inside a hook
@@ -27,7 +27,7 @@ public:
     void OnDisable() override { Hook("OnDisable"); }
     void OnDestroy() override { Hook("OnDestroy"); }
 
-private:
+  private:
     void Hook(const std::string& h) {
         CallLog().push_back(label + "." + h);
         if (onHook) onHook(*this, h);

@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 
 class Counter : public Script {
-public:
+  public:
     ENGINE_COMPONENT(Counter)
     int count = 0;
     std::string label;
@@ -15,7 +15,7 @@ public:
 };
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Resources::SetRoot(std::filesystem::path(LINESWORD_FIXTURE_DIR) / "core/Resources");
         ComponentRegistry::Get()
@@ -24,7 +24,9 @@ protected:
             .Field("label", &Counter::label)
             .Field("target", &Counter::target);
     }
-    void TearDown() override { Resources::SetRoot(std::filesystem::path(LINESWORD_ASSET_DIR) / "Resources"); }
+    void TearDown() override {
+        Resources::SetRoot(std::filesystem::path(LINESWORD_ASSET_DIR) / "Resources");
+    }
     Engine engine;
 };
 
@@ -33,7 +35,7 @@ TEST_F(ResourcesTest, TemplateLoadsOutsideSceneAndInstantiates) {
     ASSERT_TRUE(tmpl);
     EXPECT_TRUE(tmpl->isTemplate());
     EXPECT_FALSE(tmpl->activeInHierarchy());
-    EXPECT_EQ(GameObject::Find("Gate"), nullptr);  // not in the scene
+    EXPECT_EQ(GameObject::Find("Gate"), nullptr);              // not in the scene
     EXPECT_EQ(Resources::LoadTemplate("Prefabs/Gate"), tmpl);  // cached
 
     GameObject* g = Instantiate(tmpl);

@@ -21,7 +21,7 @@ struct Listener {
 };
 
 class EventBus : public ::testing::Test {
-protected:
+  protected:
     engine::Engine engine;
     EventManager& bus = EventManager::Instace();
     std::vector<std::string> log;
@@ -71,7 +71,7 @@ TEST_F(EventBus, KeysWithoutListenersAreHarmless) {
 // that stays subscribed, never calls one removed before its turn, never runs past the end.
 struct ChangeCase {
     const char* name;
-    int actor;          // index of the listener that acts when called
+    int actor;           // index of the listener that acts when called
     const char* action;  // "remove-self", "remove-next", "remove-prev", "add-new", "remove-all"
     std::vector<std::string> expected;
 };
@@ -103,13 +103,12 @@ TEST_P(EventBusChanges, EmissionWalksASnapshot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Game, EventBusChanges,
-    ::testing::Values(
-        ChangeCase{"RemoveSelf", 0, "remove-self", {"a:1", "b:1", "c:1"}},
-        ChangeCase{"RemoveSelfLast", 2, "remove-self", {"a:1", "b:1", "c:1"}},
-        ChangeCase{"RemoveNext", 0, "remove-next", {"a:1", "c:1"}},
-        ChangeCase{"RemovePrevious", 1, "remove-prev", {"a:1", "b:1", "c:1"}},
-        ChangeCase{"AddDuringEmission", 1, "add-new", {"a:1", "b:1", "c:1"}},
-        ChangeCase{"RemoveAll", 0, "remove-all", {"a:1"}}),
+    ::testing::Values(ChangeCase{"RemoveSelf", 0, "remove-self", {"a:1", "b:1", "c:1"}},
+                      ChangeCase{"RemoveSelfLast", 2, "remove-self", {"a:1", "b:1", "c:1"}},
+                      ChangeCase{"RemoveNext", 0, "remove-next", {"a:1", "c:1"}},
+                      ChangeCase{"RemovePrevious", 1, "remove-prev", {"a:1", "b:1", "c:1"}},
+                      ChangeCase{"AddDuringEmission", 1, "add-new", {"a:1", "b:1", "c:1"}},
+                      ChangeCase{"RemoveAll", 0, "remove-all", {"a:1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventBus, CallbackOfADestroyedEngineObjectIsSkipped) {

@@ -18,7 +18,7 @@
 namespace test {
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -14,7 +14,7 @@ using namespace game;
 namespace {
 
 class HomeBar : public test::GameFixture {
-protected:
+  protected:
     GameCom* Show() {
         Boot();
         auto* w = dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
@@ -65,7 +65,9 @@ TEST_P(Purchase, BuysOnlyWhenAffordable) {
     auto& d = LocalData::Instance();
     const char* key = c.kind == 1 ? "SpeedGrade" : c.kind == 2 ? "AttGrade" : "HpGrade";
     auto set = [&](int g) { engine::Prefs::SetInt(key, g); };
-    auto get = [&] { return c.kind == 1 ? d.SpeedGrade() : c.kind == 2 ? d.AttGrade() : d.HpGrade(); };
+    auto get = [&] {
+        return c.kind == 1 ? d.SpeedGrade() : c.kind == 2 ? d.AttGrade() : d.HpGrade();
+    };
     set(c.grade);
     d.SetMoney(c.money);
     GameCom* w = Show();

@@ -12,7 +12,7 @@ using namespace game;
 namespace {
 
 class PlayerData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("ls-localdata-" + std::to_string(::getpid()) + "-" +
@@ -57,7 +57,8 @@ TEST_F(PlayerData, RoundTripThroughAReopenedStore) {
     EXPECT_EQ(d.Money(), 1500);
     EXPECT_EQ(d.Level(), 7);
     EXPECT_EQ(d.SkinId(), "3");
-    EXPECT_EQ(engine::Prefs::GetString("PowerTimerCut", "unset"), "unset");  // strings stay unwritten
+    EXPECT_EQ(engine::Prefs::GetString("PowerTimerCut", "unset"),
+              "unset");  // strings stay unwritten
 }
 
 TEST_F(PlayerData, TamperedValuesAreClampedOnReadWithoutRewriting) {

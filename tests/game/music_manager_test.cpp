@@ -13,7 +13,7 @@ using namespace game;
 namespace {
 
 class Music : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         dir = std::filesystem::temp_directory_path() / ("ls-music-" + std::to_string(::getpid()));

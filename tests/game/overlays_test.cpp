@@ -9,17 +9,17 @@
 #include "tests/game/game_fixture.h"
 #include "uikit/gbutton.h"
 #include "uikit/gcomponent.h"
-#include "uikit/package.h"
 #include "uikit/ggraph.h"
 #include "uikit/groot.h"
 #include "uikit/gtextfield.h"
+#include "uikit/package.h"
 
 using namespace game;
 
 namespace {
 
 class CountingLine : public DrawLine {
-public:
+  public:
     ENGINE_COMPONENT(CountingLine)
     int downs = 0, ups = 0;
     void MouseDown() override { ++downs; }
@@ -27,14 +27,14 @@ public:
 };
 
 class CountingPlayer : public PlayerEntity {
-public:
+  public:
     ENGINE_COMPONENT(CountingPlayer)
     int strikes = 0;
     void Attck() override { ++strikes; }
 };
 
 class Overlays : public test::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         Boot(60);  // past the transition overlay

@@ -17,7 +17,7 @@ using namespace game;
 namespace {
 
 class Settings : public test::GameFixture {
-protected:
+  protected:
     SettingWnd* OpenFromHomeBar() {
         Boot(60);
         auto* home = dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
@@ -71,7 +71,7 @@ TEST_F(Settings, VibrationSwitchFlipsTheStoredValue) {
 }
 
 class FrameRate : public test::GameFixture {
-protected:
+  protected:
     struct Sink {
         std::vector<int> got;
         void On(const Values& p) { got.push_back(ValueAsInt(p[0])); }

@@ -10,14 +10,14 @@ namespace {
 
 // Records its hooks; animation switches chosen per test.
 class ProbeWnd : public UIBase {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     bool anim = true;
     int type = 1;
     bool opacity = true;
     int inits = 0;
 
-protected:
+  protected:
     void OnInit() override {
         ++inits;
         IsAnim = anim;
@@ -43,14 +43,14 @@ protected:
         UIBase::DoHideAnimation();
     }
 
-private:
+  private:
     void Log(const char* h) {
         if (log) log->push_back(h);
     }
 };
 
 class Windows : public test::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         uikit::UIPackage::SetRoot(std::filesystem::path(LINESWORD_FIXTURE_DIR) / "game");
@@ -234,7 +234,7 @@ TEST_F(Windows, DisposeForgetsAndUnknownNamesAreLogged) {
     Settle();
     EXPECT_EQ(Shown(), "B");  // the next Top window takes its turn
     EXPECT_EQ(wm().mTopWndNum, 1);
-    wm().DisposeWnd("A");          // logged: already gone
+    wm().DisposeWnd("A");  // logged: already gone
     EXPECT_EQ(wm().GetWndByResName("A"), nullptr);
     EXPECT_EQ(wm().CloseWnd("Nope"), nullptr);
     ProbeWnd* again = Open("A", WndLayer::Midle);

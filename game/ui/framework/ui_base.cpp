@@ -61,63 +61,45 @@ void UIBase::AbortHide() {
 }
 
 void UIBase::ShowAnim() {
-    KillAnimTweens();
-    if (uikit::GObject* bg = bgGtaph.Get()) {
-        bg->SetAlpha(0);
-        bg->TweenFade(1, mSpeed);
-    }
-    uikit::GComponent* panel = AnimCom.Get();
-    if (!panel) {  // a component without its panel: nothing to animate, show at once
-        uikit::Window::DoShowAnimation();
-        return;
-    }
-    engine::Handle<UIBase> self(this);
-    auto done = [self] {
-        if (UIBase* w = self.Get()) w->uikit::Window::DoShowAnimation();
-    };
-    if (AnimType == 2) {
-        panel->SetAlpha(0);
-        panel->TweenFade(1, mSpeed).OnComplete(done);
-    } else if (AnimType == 1) {
-        panel->SetPivot(0.5f, 0.5f);
-        panel->SetScale(0, 0);
-        engine::Handle<uikit::GComponent> p(panel);
-        Tweens::To(0.0f, 1.0f, mSpeed)
-            .SetEase(Ease::OutBack)
-            .SetTarget(panel)
-            .OnUpdate([p](float v) {
-                if (auto* c = p.Get()) c->SetScale(v, v);
-            })
-            .OnComplete(done);
-    } else {
-        done();
-    }
+    Animate(true);
+}
+void UIBase::HideAnim() {
+    Animate(false);
 }
 
-void UIBase::HideAnim() {
+// Showing: background and panel go 0 -> 1 in mSpeed (the pop overshoots). Hiding runs the same
+// backwards; fades take twice as long, the pop does not.
+void UIBase::Animate(bool showing) {
     KillAnimTweens();
+    const float from = showing ? 0.0f : 1.0f, to = 1.0f - from;
+    const float fadeTime = showing ? mSpeed : mSpeed * 2;
     if (uikit::GObject* bg = bgGtaph.Get()) {
-        bg->SetAlpha(1);
-        bg->TweenFade(0, mSpeed * 2);
+        bg->SetAlpha(from);
+        bg->TweenFade(to, fadeTime);
     }
-    uikit::GComponent* panel = AnimCom.Get();
     engine::Handle<UIBase> self(this);
-    auto done = [self] {
-        if (UIBase* w = self.Get()) w->uikit::Window::DoHideAnimation();
+    auto done = [self, showing] {
+        UIBase* w = self.Get();
+        if (!w) return;
+        if (showing)
+            w->uikit::Window::DoShowAnimation();
+        else
+            w->uikit::Window::DoHideAnimation();
     };
-    if (!panel) {
+    uikit::GComponent* panel = AnimCom.Get();
+    if (!panel) {  // a component without its panel: nothing to animate
         done();
         return;
     }
     if (AnimType == 2) {
-        panel->SetAlpha(1);
-        panel->TweenFade(0, mSpeed * 2).OnComplete(done);
+        panel->SetAlpha(from);
+        panel->TweenFade(to, fadeTime).OnComplete(done);
     } else if (AnimType == 1) {
         panel->SetPivot(0.5f, 0.5f);
-        panel->SetScale(1, 1);
+        panel->SetScale(from, from);
         engine::Handle<uikit::GComponent> p(panel);
-        Tweens::To(1.0f, 0.0f, mSpeed)
-            .SetEase(Ease::InBack)
+        Tweens::To(from, to, mSpeed)
+            .SetEase(showing ? Ease::OutBack : Ease::InBack)
             .SetTarget(panel)
             .OnUpdate([p](float v) {
                 if (auto* c = p.Get()) c->SetScale(v, v);

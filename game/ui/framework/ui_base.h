@@ -10,7 +10,7 @@
 namespace game {
 
 class UIBase : public uikit::Window {
-public:
+  public:
     UIBase() = default;
 
     // Parameters of the latest opening that brought any.
@@ -30,16 +30,17 @@ public:
     // Stops a running hide at once so the window can be shown afresh.
     void AbortHide();
 
-protected:
+  protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;
     void DoShowAnimation() override;
     void DoHideAnimation() override;
 
-private:
+  private:
     void ShowAnim();
     void HideAnim();
+    void Animate(bool showing);
     void KillAnimTweens();
 };
 

@@ -10,16 +10,23 @@ namespace game {
 
 int LayerSortingOrder(WndLayer layer) {
     switch (layer) {
-        case WndLayer::Bottom: return 100;
-        case WndLayer::Midle: return 300;
-        case WndLayer::Top: return kTopSortingOrder;
-        case WndLayer::Tip: return 700;
-        case WndLayer::Guide: return 900;
+        case WndLayer::Bottom:
+            return 100;
+        case WndLayer::Midle:
+            return 300;
+        case WndLayer::Top:
+            return kTopSortingOrder;
+        case WndLayer::Tip:
+            return 700;
+        case WndLayer::Guide:
+            return 900;
     }
     return -1;
 }
 
-WindowManager& WindowManager::Instance() { return engine::Engine::Get().Service<WindowManager>(); }
+WindowManager& WindowManager::Instance() {
+    return engine::Engine::Get().Service<WindowManager>();
+}
 
 std::map<std::string, WindowManager::Factory>& WindowManager::Factories() {
     static std::map<std::string, Factory> factories;
@@ -49,8 +56,7 @@ UIBase* WindowManager::Find(const std::string& resName) const {
 }
 
 UIBase* WindowManager::CreateWith(const Factory& make, const std::string& pkgName,
-                                  const std::string& resName, WndLayer layer,
-                                  const Values* param) {
+                                  const std::string& resName, WndLayer layer, const Values* param) {
     if (Find(resName)) {
         engine::Log::Info("已经创建该UI");
         return nullptr;
@@ -103,9 +109,8 @@ UIBase* WindowManager::OpenWnd(const std::string& pkgName, const std::string& re
         if (param) w->param = *param;
     } else {
         auto it = Factories().find(resName);
-        Factory make = it != Factories().end()
-                           ? it->second
-                           : Factory([] { return uikit::New<UIBase>(); });
+        Factory make =
+            it != Factories().end() ? it->second : Factory([] { return uikit::New<UIBase>(); });
         w = CreateWith(make, pkgName, resName, layer, param);
         if (!w) return nullptr;
     }

@@ -21,7 +21,7 @@
 namespace game {
 
 class WindowManager : public engine::Service {
-public:
+  public:
     explicit WindowManager(engine::Engine&) {}
     static WindowManager& Instance();
 
@@ -69,9 +69,9 @@ public:
     // The Top window now on screen (null when none).
     UIBase* currentTopWnd() const { return mCurrentTop.Get(); }
 
-private:
-    UIBase* CreateWith(const Factory& make, const std::string& pkgName,
-                       const std::string& resName, WndLayer layer, const Values* param);
+  private:
+    UIBase* CreateWith(const Factory& make, const std::string& pkgName, const std::string& resName,
+                       WndLayer layer, const Values* param);
     UIBase* Find(const std::string& resName) const;
     void EnsurePackage(const std::string& pkgName);
     bool IsOpenTop(const UIBase* w) const;

@@ -8,6 +8,7 @@
 #include "game/core/games_manager.h"
 #include "game/core/local_data.h"
 #include "game/core/music_manager.h"
+#include "game/ui/framework/bind_child.h"
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/setting_wnd.h"
 #include "uikit/gbutton.h"
@@ -19,17 +20,6 @@
 namespace game {
 
 namespace {
-
-template <class T>
-engine::Handle<T> Bind(uikit::GComponent* parent, std::string_view name) {
-    uikit::GObject* o = parent ? parent->GetChild(name) : nullptr;
-    return engine::Handle<T>(dynamic_cast<T*>(o));
-}
-
-uikit::GComponent* ChildCom(uikit::GComponent* parent, std::string_view name) {
-    uikit::GObject* o = parent ? parent->GetChild(name) : nullptr;
-    return o ? o->asCom() : nullptr;
-}
 
 // Grade and price column of each upgrade kind: 1 speed, 2 attack, 3 health.
 int GradeOf(int type) {
@@ -61,7 +51,8 @@ void GameCom::OnShown() {
     UIBase::OnShown();
     ShowUI();
     SetIsStart(true);
-    EventManager::Instace().AddEvent(EventKey::RefreshFPS, CallBack::Bind(this, &GameCom::RefreshFPS));
+    EventManager::Instace().AddEvent(EventKey::RefreshFPS,
+                                     CallBack::Bind(this, &GameCom::RefreshFPS));
 }
 
 void GameCom::OnHide() {
@@ -72,18 +63,18 @@ void GameCom::OnHide() {
 
 void GameCom::BindSome() {
     uikit::GComponent* pane = contentPane();
-    levelTxt = Bind<uikit::GTextField>(pane, "LvNumber_Text");
-    gemTxt = Bind<uikit::GTextField>(ChildCom(pane, "n0"), "n3");
-    goldTxt = Bind<uikit::GTextField>(ChildCom(pane, "n6"), "n3");
-    fpsTxt = Bind<uikit::GTextField>(pane, "fps");
-    tapImg = Bind<uikit::GImage>(pane, "n8");
-    startBtn = Bind<uikit::GGraph>(pane, "n9");
-    setBtn = Bind<uikit::GButton>(pane, "Set_Btn");
-    goldBtn = Bind<uikit::GButton>(pane, "Gold_Btn");
+    levelTxt = BindChild<uikit::GTextField>(pane, "LvNumber_Text");
+    gemTxt = BindChild<uikit::GTextField>(ChildCom(pane, "n0"), "n3");
+    goldTxt = BindChild<uikit::GTextField>(ChildCom(pane, "n6"), "n3");
+    fpsTxt = BindChild<uikit::GTextField>(pane, "fps");
+    tapImg = BindChild<uikit::GImage>(pane, "n8");
+    startBtn = BindChild<uikit::GGraph>(pane, "n9");
+    setBtn = BindChild<uikit::GButton>(pane, "Set_Btn");
+    goldBtn = BindChild<uikit::GButton>(pane, "Gold_Btn");
     upList = engine::Handle<uikit::GComponent>(ChildCom(pane, "n7"));
-    speedUpBtn = Bind<uikit::GButton>(upList.Get(), "n3");
-    damageUpBtn = Bind<uikit::GButton>(upList.Get(), "n5");
-    hpUpBtn = Bind<uikit::GButton>(upList.Get(), "n4");
+    speedUpBtn = BindChild<uikit::GButton>(upList.Get(), "n3");
+    damageUpBtn = BindChild<uikit::GButton>(upList.Get(), "n5");
+    hpUpBtn = BindChild<uikit::GButton>(upList.Get(), "n4");
 
     if (auto* b = startBtn.Get()) b->onClick.Add(this, &GameCom::OnClickStartBtn);
     if (auto* b = setBtn.Get()) b->onClick.Add(this, &GameCom::OnClickSetBtn);
@@ -167,9 +158,15 @@ void GameCom::BuyGrade(int type, uikit::GButton* btn) {
     SetUpcom(type, btn);
 }
 
-void GameCom::OnClickUpSpeed() { BuyGrade(1, speedUpBtn.Get()); }
-void GameCom::OnClickUpAttack() { BuyGrade(2, damageUpBtn.Get()); }
-void GameCom::OnClickUpHp() { BuyGrade(3, hpUpBtn.Get()); }
+void GameCom::OnClickUpSpeed() {
+    BuyGrade(1, speedUpBtn.Get());
+}
+void GameCom::OnClickUpAttack() {
+    BuyGrade(2, damageUpBtn.Get());
+}
+void GameCom::OnClickUpHp() {
+    BuyGrade(3, hpUpBtn.Get());
+}
 
 void GameCom::OnClickStartBtn() {
     MusicManager::Instance().PlaySound("ui_click");

@@ -18,7 +18,7 @@ class GTextField;
 namespace game {
 
 class GameCom : public UIBase {
-public:
+  public:
     engine::Handle<uikit::GTextField> levelTxt, gemTxt, goldTxt, fpsTxt;
     engine::Handle<uikit::GImage> tapImg;
     engine::Handle<uikit::GGraph> startBtn;
@@ -37,12 +37,12 @@ public:
     void OnClickUpAttack();
     void OnClickUpHp();
 
-protected:
+  protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;
 
-private:
+  private:
     void BindSome();
     void ShowUI();
     void SetIsStart(bool active);

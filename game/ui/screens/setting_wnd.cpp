@@ -4,6 +4,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/core/local_data.h"
 #include "game/core/music_manager.h"
+#include "game/ui/framework/bind_child.h"
 #include "game/ui/framework/window_manager.h"
 #include "uikit/controller.h"
 #include "uikit/gbutton.h"
@@ -13,11 +14,6 @@
 namespace game {
 
 namespace {
-template <class T>
-engine::Handle<T> Bind(uikit::GComponent* parent, std::string_view name) {
-    uikit::GObject* o = parent ? parent->GetChild(name) : nullptr;
-    return engine::Handle<T>(dynamic_cast<T*>(o));
-}
 void SelectPage(uikit::GButton* btn, int page) {
     if (!btn) return;
     if (uikit::Controller* c = btn->GetController("c1")) c->SetSelectedIndex(page);
@@ -30,13 +26,12 @@ void SettingWnd::OnInit() {
 }
 
 void SettingWnd::BindSome() {
-    uikit::GObject* anim = contentPane() ? contentPane()->GetChild("AnimCom") : nullptr;
-    Animcom = engine::Handle<uikit::GComponent>(anim ? anim->asCom() : nullptr);
-    CloseBtn = Bind<uikit::GButton>(Animcom.Get(), "Close_Btn");
-    VirabeBtn = Bind<uikit::GButton>(Animcom.Get(), "Vibrate_Btn");
-    VoiceBtn = Bind<uikit::GButton>(Animcom.Get(), "Sound_Btn");
-    PrivacyBtn = Bind<uikit::GButton>(Animcom.Get(), "n10");
-    versionTxt = Bind<uikit::GTextField>(Animcom.Get(), "Version_Text");
+    Animcom = engine::Handle<uikit::GComponent>(ChildCom(contentPane(), "AnimCom"));
+    CloseBtn = BindChild<uikit::GButton>(Animcom.Get(), "Close_Btn");
+    VirabeBtn = BindChild<uikit::GButton>(Animcom.Get(), "Vibrate_Btn");
+    VoiceBtn = BindChild<uikit::GButton>(Animcom.Get(), "Sound_Btn");
+    PrivacyBtn = BindChild<uikit::GButton>(Animcom.Get(), "n10");
+    versionTxt = BindChild<uikit::GTextField>(Animcom.Get(), "Version_Text");
     if (auto* b = CloseBtn.Get()) b->onClick.Add(this, &SettingWnd::OnClickCloseBtn);
     if (auto* b = VirabeBtn.Get()) b->onClick.Add(this, &SettingWnd::OnClickVirabeBtn);
     if (auto* b = VoiceBtn.Get()) b->onClick.Add(this, &SettingWnd::OnClickVoiceBtn);

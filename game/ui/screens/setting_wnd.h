@@ -11,7 +11,7 @@ class GTextField;
 namespace game {
 
 class SettingWnd : public UIBase {
-public:
+  public:
     engine::Handle<uikit::GComponent> Animcom;
     engine::Handle<uikit::GButton> CloseBtn, VirabeBtn, VoiceBtn, PrivacyBtn;
     engine::Handle<uikit::GTextField> versionTxt;
@@ -22,13 +22,13 @@ public:
     void OnClickVoiceBtn();
     void OnClickPrivacyBtn();
 
-protected:
+  protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;
     void DoShowAnimation() override;
 
-private:
+  private:
     void BindSome();
     void ShowUI();
 };

@@ -20,7 +20,8 @@ void TipsWnd::OnInit() {
 void TipsWnd::OnShown() {
     uikit::Window::OnShown();
     isCanClick = true;
-    EventManager::Instace().AddEvent(EventKey::OpenTips, CallBack::Bind(this, &TipsWnd::ShowWordsAnim));
+    EventManager::Instace().AddEvent(EventKey::OpenTips,
+                                     CallBack::Bind(this, &TipsWnd::ShowWordsAnim));
 }
 
 void TipsWnd::OnHide() {

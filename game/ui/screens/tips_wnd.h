@@ -9,14 +9,14 @@
 namespace game {
 
 class TipsWnd : public UIBase {
-public:
+  public:
     std::vector<engine::Handle<uikit::GComponent>> tipsItemPool;
 
     void ShowWordsAnim(const Values& params);
     uikit::GComponent* GetOneWordsItem();
     void RecycleWordsItem(uikit::GComponent* item);
 
-protected:
+  protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;

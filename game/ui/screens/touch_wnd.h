@@ -7,16 +7,16 @@
 namespace game {
 
 class TouchWnd : public UIBase {
-public:
+  public:
     engine::Handle<uikit::GGraph> TouchBG;
 
     void OnTouchBegin();
     void OnTouchEnd();
 
-protected:
+  protected:
     void OnInit() override;
 
-private:
+  private:
     void BindSome();
 };
 

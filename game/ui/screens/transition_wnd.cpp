@@ -12,7 +12,9 @@ void TransitionWnd::OnInit() {
     BindSome();
 }
 
-void TransitionWnd::BindSome() { t0 = contentPane() ? contentPane()->GetTransition("t0") : nullptr; }
+void TransitionWnd::BindSome() {
+    t0 = contentPane() ? contentPane()->GetTransition("t0") : nullptr;
+}
 
 void TransitionWnd::DoShowAnimation() {
     UIBase::DoShowAnimation();

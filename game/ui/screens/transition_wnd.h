@@ -7,14 +7,14 @@
 namespace game {
 
 class TransitionWnd : public UIBase {
-public:
+  public:
     uikit::Transition* t0 = nullptr;  // owned by the content pane, which lives as long as this
 
-protected:
+  protected:
     void OnInit() override;
     void DoShowAnimation() override;
 
-private:
+  private:
     void BindSome();
 };
 
