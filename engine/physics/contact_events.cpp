@@ -113,11 +113,15 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
             r.point.point =
                 ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
             r.point.separation = float(dist);
+            r.seq = uint32_t(raw_.size());
             raw_.push_back(r);
         }
     }
-    std::stable_sort(raw_.begin(), raw_.end(),
-                     [](const Raw& a, const Raw& b) { return a.key < b.key; });
+    // Ordered by pair, then by gathering order: stable without stable_sort's buffer.
+    std::sort(raw_.begin(), raw_.end(), [](const Raw& a, const Raw& b) {
+        if (a.key == b.key) return a.seq < b.seq;
+        return a.key < b.key;
+    });
     for (const Raw& r : raw_) {
         if (current_.empty() || !(current_.back().key == r.key))
             current_.push_back(StepPair{r.key, r.lo, r.hi, uint32_t(points_.size()), 0,
@@ -255,7 +259,8 @@ void ContactEvents::Deliver(Kind kind, ColliderRec* self, ColliderRec* other, Ri
     }
     ++callDepth_;
     for (size_t k = 0; k < n; ++k) {
-        if (!Alive(self)) break;  // nothing more from the moment it died
+        // The caller checked before the first; a callback may have killed it since.
+        if (k > 0 && !Alive(self)) break;  // nothing more from the moment it died
         if (!theirs || other->collider != theirs) break;
         Script* s = (k < kInline ? inlineList[k] : more[k - kInline]).Get();
         if (!s || !s->isActiveAndEnabled() || s->IsDestroying()) continue;

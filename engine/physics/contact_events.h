@@ -68,6 +68,7 @@ class ContactEvents {
     };
     struct Raw {
         Key key;
+        uint32_t seq;  // gathering order, so points of one pair keep Bullet's order
         ColliderRec* lo;
         ColliderRec* hi;
         ContactPoint point;  // normal towards lo

@@ -256,6 +256,7 @@ void PhysicsWorld::BuildBody(BodyRec& b) {
         shape = b.compound.get();
     }
     b.comInv = b.com.inverse();
+    b.comIsIdentity = b.com.getOrigin().isZero() && b.com.getBasis() == btMatrix3x3::getIdentity();
     b.kinematic = !dynamic;
 
     if (!b.body) {

@@ -70,11 +70,13 @@ struct BodyRec {
     std::vector<ColliderRec*> children;
     btTransform com = btTransform::getIdentity();  // Bullet frame in transform space
     btTransform comInv = btTransform::getIdentity();
+    bool comIsIdentity = true;  // a single centred collider: transform and body frame agree
     Vec3 scale{1.0f};
     uint64_t ownVersion = ~0ull;  // transform version after our last write or read
     uint64_t parentSig = 0;
     int layer = -1;
     int depth = 0;
+    bool hasParent = false;
     bool nested = false;  // has a body among its ancestors (written back after it)
     glm::mat4 parentInv{1.0f};
     Quat parentRotInv{1, 0, 0, 0};

@@ -12,9 +12,7 @@ using namespace physics_detail;
 
 namespace {
 
-bool Finite(const btTransform& t) {
-    const btVector3& o = t.getOrigin();
-    btQuaternion q = t.getRotation();
+bool Finite(const btVector3& o, const btQuaternion& q) {
     return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
            std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
            std::isfinite(q.w());
@@ -154,6 +152,7 @@ void PhysicsWorld::RecordPose(BodyRec& b) {
                 nested = true;
     }
     if (depth != b.depth) writeOrderDirty_ = true;
+    b.hasParent = p != nullptr;
     b.depth = depth;
     b.nested = nested;
     if (p) {
@@ -190,8 +189,9 @@ void PhysicsWorld::WriteBack() {
         }
         Transform* t = b->transform.Get();
         if (!t) continue;
-        const btTransform pose = w * b->comInv;
-        if (!Finite(pose) || !Finite(w) || !std::isfinite(body->getLinearVelocity().length2())) {
+        const btTransform pose = b->comIsIdentity ? w : w * b->comInv;
+        const btQuaternion q = pose.getRotation();
+        if (!Finite(pose.getOrigin(), q) || !std::isfinite(body->getLinearVelocity().length2())) {
             // Put it back where its transform is and stop it, so the world keeps stepping.
             if (!b->warnedNaN)
                 Log::Warn(
@@ -207,8 +207,8 @@ void PhysicsWorld::WriteBack() {
             continue;
         }
         Vec3 pos = ToGlm(pose.getOrigin());
-        Quat rot = ToGlm(pose.getRotation());
-        if (t->parent()) {
+        Quat rot = ToGlm(q);
+        if (b->hasParent) {
             if (b->nested) {
                 Transform* p = t->parent();
                 b->parentInv = p->worldToLocalMatrix();
