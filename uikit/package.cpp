@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/text_position.h"
 #include "uikit/package_builder.h"
 #include "uikit/package_parser.h"
 #include "uikit/ui_system.h"
@@ -26,19 +27,6 @@ std::string NormalisePath(const std::string& nameOrPath) {
         if (part == ".." || part == ".") return {};
     if (nameOrPath.find('/') == std::string::npos) return "UI/" + nameOrPath;
     return nameOrPath;
-}
-
-std::pair<int, int> LineCol(const std::string& text, size_t byte) {
-    int line = 1, col = 1;
-    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return {line, col};
 }
 
 }  // namespace
@@ -99,7 +87,7 @@ UIPackage* UIPackage::AddPackage(const std::string& nameOrPath) {
     try {
         root = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        auto [line, col] = LineCol(text, e.byte);
+        auto [line, col] = engine::LineCol(text, e.byte);
         engine::Log::Warn("ui: package '{}' is malformed JSON ({} line {}, column {}): {}", name,
                           file.string(), line, col, e.what());
         return nullptr;

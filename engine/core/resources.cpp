@@ -6,6 +6,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/text_position.h"
 
 namespace engine {
 namespace {
@@ -21,20 +22,6 @@ std::filesystem::path& RootPath() {
 #endif
     }();
     return root;
-}
-
-// Line and column of a byte offset, for parse errors a person can find.
-std::pair<int, int> LineCol(const std::string& text, size_t byte) {
-    int line = 1, col = 1;
-    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return {line, col};
 }
 
 }  // namespace
