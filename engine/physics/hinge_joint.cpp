@@ -8,18 +8,8 @@
 #include "engine/physics/world_records.h"
 
 namespace engine {
-namespace {
-
-bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-const char* NameOf(const Component& c) {
-    GameObject* g = c.gameObject();
-    return g ? g->name().c_str() : "";
-}
-
-}  // namespace
+using physics_detail::Finite;
+using physics_detail::NameOf;
 
 void HingeJoint::OnEnable() {
     PhysicsWorld::Get().Register(this);
@@ -36,7 +26,7 @@ void HingeJoint::Changed() {
 
 void HingeJoint::SetAnchor(Vec3 a) {
     if (!Finite(a)) {
-        Log::Warn("HingeJoint '{}': anchor is not finite; ignored", NameOf(*this));
+        Log::Warn("HingeJoint '{}': anchor is not finite; ignored", NameOf(this));
         return;
     }
     anchor_ = a;
@@ -45,8 +35,8 @@ void HingeJoint::SetAnchor(Vec3 a) {
 
 void HingeJoint::SetAxis(Vec3 a) {
     if (!Finite(a) || glm::length(a) < 1e-6f) {
-        Log::Warn("HingeJoint '{}': axis ({}, {}, {}) has no direction; ignored", NameOf(*this),
-                  a.x, a.y, a.z);
+        Log::Warn("HingeJoint '{}': axis ({}, {}, {}) has no direction; ignored", NameOf(this), a.x,
+                  a.y, a.z);
         return;
     }
     axis_ = a;
@@ -60,7 +50,7 @@ void HingeJoint::SetAutoConfigureConnectedAnchor(bool on) {
 
 void HingeJoint::SetConnectedAnchor(Vec3 a) {
     if (!Finite(a)) {
-        Log::Warn("HingeJoint '{}': connected anchor is not finite; ignored", NameOf(*this));
+        Log::Warn("HingeJoint '{}': connected anchor is not finite; ignored", NameOf(this));
         return;
     }
     connectedAnchor_ = a;
@@ -75,7 +65,7 @@ void HingeJoint::SetUseLimits(bool on) {
 
 void HingeJoint::SetLimits(JointLimits l) {
     if (!std::isfinite(l.min) || !std::isfinite(l.max)) {
-        Log::Warn("HingeJoint '{}': limits are not finite; ignored", NameOf(*this));
+        Log::Warn("HingeJoint '{}': limits are not finite; ignored", NameOf(this));
         return;
     }
     limits_ = l;

@@ -11,15 +11,12 @@
 namespace engine::Physics {
 namespace {
 
+using physics_detail::Finite;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 // Bullet needs a finite segment; this is far beyond any level.
 constexpr float kFarthest = 1e5f;
-
-bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 struct Segment {
     btVector3 from, to;

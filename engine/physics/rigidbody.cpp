@@ -10,19 +10,6 @@
 namespace engine {
 using namespace physics_detail;
 
-namespace {
-
-bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-const char* NameOf(const Component& c) {
-    GameObject* g = c.gameObject();
-    return g ? g->name().c_str() : "";
-}
-
-}  // namespace
-
 void Rigidbody::OnEnable() {
     PhysicsWorld::Get().Register(this);
 }
@@ -39,7 +26,7 @@ void Rigidbody::Changed(int what) {
 void Rigidbody::SetMass(float m) {
     if (!std::isfinite(m) || m < 1e-7f) {
         float fixed = std::isfinite(m) && m > 0 ? 1e-7f : mass_;
-        Log::Warn("Rigidbody '{}': mass {} is not a positive number; {} used", NameOf(*this), m,
+        Log::Warn("Rigidbody '{}': mass {} is not a positive number; {} used", NameOf(this), m,
                   fixed);
         m = fixed;
     }
@@ -50,7 +37,7 @@ void Rigidbody::SetMass(float m) {
 
 void Rigidbody::SetDrag(float d) {
     if (!std::isfinite(d) || d < 0) {
-        Log::Warn("Rigidbody '{}': drag {} is invalid; ignored", NameOf(*this), d);
+        Log::Warn("Rigidbody '{}': drag {} is invalid; ignored", NameOf(this), d);
         return;
     }
     drag_ = d;
@@ -59,7 +46,7 @@ void Rigidbody::SetDrag(float d) {
 
 void Rigidbody::SetAngularDrag(float d) {
     if (!std::isfinite(d) || d < 0) {
-        Log::Warn("Rigidbody '{}': angular drag {} is invalid; ignored", NameOf(*this), d);
+        Log::Warn("Rigidbody '{}': angular drag {} is invalid; ignored", NameOf(this), d);
         return;
     }
     angularDrag_ = d;
@@ -82,7 +69,7 @@ void Rigidbody::SetIsKinematic(bool on) {
 void Rigidbody::SetConstraints(int flags) {
     if (flags & ~RigidbodyConstraints::FreezeAll) {
         Log::Warn("Rigidbody '{}': constraint bits {:#x} are not freeze flags; dropped",
-                  NameOf(*this), flags & ~RigidbodyConstraints::FreezeAll);
+                  NameOf(this), flags & ~RigidbodyConstraints::FreezeAll);
         flags &= RigidbodyConstraints::FreezeAll;
     }
     if (flags == constraints_) return;
@@ -102,8 +89,8 @@ void Rigidbody::SetFreezeRotation(bool on) {
 
 void Rigidbody::SetMaxDepenetrationVelocity(float v) {
     if (std::isnan(v) || v < 0) {
-        Log::Warn("Rigidbody '{}': max depenetration velocity {} is invalid; ignored",
-                  NameOf(*this), v);
+        Log::Warn("Rigidbody '{}': max depenetration velocity {} is invalid; ignored", NameOf(this),
+                  v);
         return;
     }
     maxDepenetrationVelocity_ = v;
@@ -123,7 +110,7 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vec3 v) {
     if (!Finite(v)) {
-        Log::Warn("Rigidbody '{}': velocity is not finite; ignored", NameOf(*this));
+        Log::Warn("Rigidbody '{}': velocity is not finite; ignored", NameOf(this));
         return;
     }
     velocity_ = v;
@@ -141,7 +128,7 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     if (!Finite(w)) {
-        Log::Warn("Rigidbody '{}': angular velocity is not finite; ignored", NameOf(*this));
+        Log::Warn("Rigidbody '{}': angular velocity is not finite; ignored", NameOf(this));
         return;
     }
     angularVelocity_ = w;
@@ -180,7 +167,7 @@ Vec3 Rigidbody::centerOfMass() const {
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (!Finite(force)) {
-        Log::Warn("Rigidbody '{}': force is not finite; ignored", NameOf(*this));
+        Log::Warn("Rigidbody '{}': force is not finite; ignored", NameOf(this));
         return;
     }
     btRigidBody* body = bulletBody();
@@ -206,7 +193,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
     if (!Finite(force) || !Finite(worldPoint)) {
-        Log::Warn("Rigidbody '{}': force or point is not finite; ignored", NameOf(*this));
+        Log::Warn("Rigidbody '{}': force or point is not finite; ignored", NameOf(this));
         return;
     }
     btRigidBody* body = bulletBody();
@@ -223,7 +210,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     if (!Finite(torque)) {
-        Log::Warn("Rigidbody '{}': torque is not finite; ignored", NameOf(*this));
+        Log::Warn("Rigidbody '{}': torque is not finite; ignored", NameOf(this));
         return;
     }
     btRigidBody* body = bulletBody();
@@ -249,7 +236,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 
 void Rigidbody::MovePosition(Vec3 p) {
     if (!Finite(p)) {
-        Log::Warn("Rigidbody '{}': MovePosition target is not finite; ignored", NameOf(*this));
+        Log::Warn("Rigidbody '{}': MovePosition target is not finite; ignored", NameOf(this));
         return;
     }
     if (PhysicsWorld* w = PhysicsWorld::Current(); w && rec_.value)
@@ -261,7 +248,7 @@ void Rigidbody::MovePosition(Vec3 p) {
 void Rigidbody::MoveRotation(Quat q) {
     if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
         glm::length(q) < 1e-6f) {
-        Log::Warn("Rigidbody '{}': MoveRotation target is invalid; ignored", NameOf(*this));
+        Log::Warn("Rigidbody '{}': MoveRotation target is invalid; ignored", NameOf(this));
         return;
     }
     if (PhysicsWorld* w = PhysicsWorld::Current(); w && rec_.value)

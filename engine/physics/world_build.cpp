@@ -42,11 +42,6 @@ btVector3 AngularFactor(int flags) {
                      flags & RigidbodyConstraints::FreezeRotationZ ? 0 : 1);
 }
 
-const char* NameOf(const Component* c) {
-    GameObject* g = c ? c->gameObject() : nullptr;
-    return g ? g->name().c_str() : "";
-}
-
 }  // namespace
 
 void PhysicsWorld::ApplyStructure() {

@@ -124,6 +124,16 @@ struct BulletParts {
     }
 };
 
+inline bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The owning object's name for log lines; empty when there is none.
+inline const char* NameOf(const Component* c) {
+    GameObject* g = c ? c->gameObject() : nullptr;
+    return g ? g->name().c_str() : "";
+}
+
 inline btVector3 ToBt(Vec3 v) {
     return btVector3(v.x, v.y, v.z);
 }
