@@ -13,13 +13,6 @@ namespace rope::detail {
 
 namespace {
 
-btVector3 Bt(engine::Vec3 v) {
-    return btVector3(v.x, v.y, v.z);
-}
-engine::Vec3 Vec(const btVector3& v) {
-    return {float(v.x()), float(v.y()), float(v.z())};
-}
-
 // The rigid body a target belongs to: the nearest enabled Rigidbody on it or above it.
 engine::Rigidbody* BodyOf(engine::Transform* target) {
     for (engine::Transform* t = target; t; t = t->parent())

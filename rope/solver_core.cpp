@@ -13,13 +13,6 @@ namespace rope::detail {
 
 namespace {
 
-btVector3 Bt(engine::Vec3 v) {
-    return btVector3(v.x, v.y, v.z);
-}
-engine::Vec3 Vec(const btVector3& v) {
-    return {float(v.x()), float(v.y()), float(v.z())};
-}
-
 bool Finite(engine::Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

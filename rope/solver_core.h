@@ -28,6 +28,14 @@ class ParticleAttachment;
 
 namespace detail {
 
+// Vector conversions between the engine and Bullet, for the solver's own files.
+inline btVector3 Bt(engine::Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline engine::Vec3 Vec(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+
 // One attachment holding one node.
 struct Binding {
     engine::Handle<ParticleAttachment> attachment;
