@@ -1,7 +1,8 @@
 // Mesa's EGL and software rasteriser keep small allocations per context that they never free;
-// the leak checker of the sanitizer build would fail this suite for them. The driver libraries
+// the leak checker of the sanitizer build would fail the GL suites for them. The driver libraries
 // are pinned (never unloaded) so those allocations keep their library names at exit, and
-// only allocations made inside these system libraries are suppressed.
+// only allocations made inside these system libraries are suppressed. Every suite that opens
+// a GL context compiles this file in (see its CMakeLists.txt).
 #include <dlfcn.h>
 
 extern "C" const char* __lsan_default_suppressions() {
