@@ -23,6 +23,10 @@ struct BadClipCase {
     const char* path;
 };
 
+void PrintTo(const BadClipCase& c, std::ostream* os) {
+    *os << "path '" << c.path << "'";
+}
+
 class BadClip : public test::AudioTest, public ::testing::WithParamInterface<BadClipCase> {};
 
 TEST_P(BadClip, IsRefusedWithALogLineAndNull) {

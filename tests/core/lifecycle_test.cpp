@@ -14,6 +14,10 @@ struct LifecycleCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 Probe* AddProbe(GameObject* g, const char* label) {
     // Label before Awake runs, so build inactive first when the object is active.
     bool wasActive = g->activeSelf();

@@ -76,6 +76,10 @@ struct ChangeCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << "listener " << c.actor << " does " << c.action;
+}
+
 class EventBusChanges : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(EventBusChanges, EmissionWalksASnapshot) {

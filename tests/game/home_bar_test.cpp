@@ -58,6 +58,13 @@ struct BuyCase {
     bool expectGrey;
 };
 
+void PrintTo(const BuyCase& c, std::ostream* os) {
+    *os << (c.kind == 1   ? "speed"
+            : c.kind == 2 ? "attack"
+                          : "health")
+        << " grade " << c.grade << " with " << c.money << " money";
+}
+
 class Purchase : public HomeBar, public ::testing::WithParamInterface<BuyCase> {};
 
 TEST_P(Purchase, BuysOnlyWhenAffordable) {

@@ -84,6 +84,10 @@ struct TopCase {
     int count;
 };
 
+void PrintTo(const TopCase& c, std::ostream* os) {
+    for (size_t i = 0; i < c.ops.size(); ++i) *os << (i ? ", " : "") << c.ops[i];
+}
+
 class TopQueue : public Windows, public ::testing::WithParamInterface<TopCase> {};
 
 TEST_P(TopQueue, OneTopWindowAtATime) {

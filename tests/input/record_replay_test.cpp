@@ -151,6 +151,10 @@ struct BadCase {
     int line;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << "refused at line " << c.line;
+}
+
 class Malformed : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(Malformed, IsRefusedWithItsLineNumberInOneLogLine) {

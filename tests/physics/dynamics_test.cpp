@@ -46,6 +46,11 @@ struct CcdCase {
     CollisionDetectionMode mode;
     bool staysAbove;
 };
+
+void PrintTo(const CcdCase& c, std::ostream* os) {
+    *os << (c.mode == CollisionDetectionMode::Continuous ? "Continuous" : "Discrete")
+        << (c.staysAbove ? " stays above" : " passes through");
+}
 class ContinuousDetection : public ::testing::TestWithParam<CcdCase> {};
 
 TEST_P(ContinuousDetection, FastBallAndThinPlank) {

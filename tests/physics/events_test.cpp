@@ -70,6 +70,10 @@ struct DeathCase {
     Log expected;
 };
 
+void PrintTo(const DeathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TriggerDeath : public ::testing::TestWithParam<DeathCase> {};
 
 TEST_P(TriggerDeath, Sequence) {

@@ -33,6 +33,10 @@ struct RayCase {
     float distance;
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RaycastTable : public ::testing::TestWithParam<RayCase> {};
 
 }  // namespace

@@ -68,6 +68,11 @@ struct LengthCase {
     float resolution;
     int expectParticles;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << "length " << c.length << " at resolution " << c.resolution << " gives "
+        << c.expectParticles << " particles";
+}
 class ParticleCount : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ParticleCount, SpacingIsThicknessTimesResolution) {

@@ -11,6 +11,10 @@ using namespace vcam;
 struct EnvelopeCase {
     float age, expect;
 };
+
+void PrintTo(const EnvelopeCase& c, std::ostream* os) {
+    *os << "age " << c.age << " gives " << c.expect;
+}
 class Envelope : public ::testing::TestWithParam<EnvelopeCase> {};
 
 TEST_P(Envelope, AttackSustainDecay) {

@@ -79,6 +79,10 @@ TEST(LookAt, TurnsForwardTowardsTheTarget) {
 struct FitCase {
     float w, h, expect;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " gives " << c.expect;
+}
 class ScreenFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(ScreenFit, KeepsTheDesignWidth) {
