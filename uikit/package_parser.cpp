@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -30,6 +31,10 @@ void PackageParser::Problem(const Where& w, const std::string& what) {
 
 void PackageParser::CheckKeys(const Json& j, const Where& w,
                               std::initializer_list<const char*> allowed) {
+    CheckKeys(j, w, std::span<const char* const>(allowed.begin(), allowed.size()));
+}
+
+void PackageParser::CheckKeys(const Json& j, const Where& w, std::span<const char* const> allowed) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* a : allowed)
@@ -148,6 +153,84 @@ bool PackageParser::Opt(const Json& j, const char* key, std::optional<T>& out, c
     return ok;
 }
 
+template <class E>
+bool PackageParser::OptEnum(const Json& j, const char* key, std::optional<E>& out, const Where& w,
+                            std::initializer_list<std::pair<const char*, E>> names) {
+    if (!j.contains(key)) return true;
+    E v{};
+    if (!Enum(j, key, v, w, names)) return false;
+    out = v;
+    return true;
+}
+
+void PackageParser::Scale9(const Json& j, std::optional<glm::vec4>& out, const Where& w) {
+    if (!j.contains("scale9")) return;
+    const Json& s = j["scale9"];
+    if (s.is_array() && s.size() == 4 && s[0].is_number() && s[1].is_number() && s[2].is_number() &&
+        s[3].is_number())
+        out = glm::vec4(s[0].get<float>(), s[1].get<float>(), s[2].get<float>(), s[3].get<float>());
+    else
+        Problem(w, "'scale9' must be [left, top, right, bottom]");
+}
+
+engine::TexturePtr PackageParser::Texture(const std::string& path, const Where& w) {
+    auto tex = engine::Resources::Load<engine::Texture>(path);
+    if (!tex) Problem(w, "texture '" + path + "' cannot be loaded; drawn as a solid");
+    return tex;
+}
+
+void PackageParser::Size(const Json& j, std::optional<Vec2>& out, const Where& w) {
+    if (!j.contains("w") && !j.contains("h") && !j.contains("size")) return;
+    Vec2 s(0);
+    Num(j, "w", s.x, w);
+    Num(j, "h", s.y, w);
+    V2(j, "size", s, w);
+    out = glm::max(s, Vec2(0));
+}
+
+void PackageParser::Ease(const Json& j, engine::Ease& out, const Where& w, const char* problem) {
+    if (!j.contains("ease")) return;
+    auto e =
+        j["ease"].is_string() ? engine::EaseFromName(j["ease"].get<std::string>()) : std::nullopt;
+    if (e)
+        out = *e;
+    else
+        Problem(w, problem);
+}
+
+template <class F>
+void PackageParser::EachOf(const Json& j, const char* key, const Where& w, F&& each) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_array()) {
+        Problem(w, std::string("'") + key + "' must be a list");
+        return;
+    }
+    for (const Json& item : j[key]) each(item);
+}
+
+void PackageParser::Aligns(const Json& j, AlignType& align, VertAlignType& valign, const Where& w) {
+    Enum(j, "align", align, w,
+         {{"left", AlignType::Left}, {"center", AlignType::Center}, {"right", AlignType::Right}});
+    Enum(j, "valign", valign, w,
+         {{"top", VertAlignType::Top},
+          {"middle", VertAlignType::Middle},
+          {"bottom", VertAlignType::Bottom}});
+}
+
+void PackageParser::Fill(const Json& j, FillMethod& method, FillOrigin& origin, float& amount,
+                         const Where& w) {
+    Enum(j, "fillMethod", method, w,
+         {{"none", FillMethod::None},
+          {"horizontal", FillMethod::Horizontal},
+          {"vertical", FillMethod::Vertical}});
+    Enum(j, "fillOrigin", origin, w,
+         {{"left", FillOrigin::Left},
+          {"right", FillOrigin::Right},
+          {"top", FillOrigin::Top},
+          {"bottom", FillOrigin::Bottom}});
+    Num(j, "fillAmount", amount, w);
+}
+
 std::unique_ptr<UIPackage> PackageParser::Parse(const Json& root) {
     Where top;
     if (!root.is_object()) {
@@ -200,21 +283,10 @@ bool PackageParser::ParseImageRes(const std::string& name, const Json& j, ImageR
     Num(j, "w", out.size.x, w);
     Num(j, "h", out.size.y, w);
     V2(j, "size", out.size, w);
-    if (j.contains("scale9")) {
-        const Json& s = j["scale9"];
-        if (s.is_array() && s.size() == 4 && s[0].is_number() && s[1].is_number() &&
-            s[2].is_number() && s[3].is_number())
-            out.scale9 = glm::vec4(s[0].get<float>(), s[1].get<float>(), s[2].get<float>(),
-                                   s[3].get<float>());
-        else
-            Problem(w, "'scale9' must be [left, top, right, bottom]");
-    }
+    Scale9(j, out.scale9, w);
     if (!out.texturePath.empty()) {
-        out.texture = engine::Resources::Load<engine::Texture>(out.texturePath);
-        if (!out.texture)
-            Problem(w, "texture '" + out.texturePath + "' cannot be loaded; drawn as a solid");
-        else if (out.size == Vec2(0))
-            out.size = Vec2(out.texture->size());
+        out.texture = Texture(out.texturePath, w);
+        if (out.texture && out.size == Vec2(0)) out.size = Vec2(out.texture->size());
     }
     return true;
 }
@@ -298,14 +370,7 @@ bool PackageParser::ParseGear(const Json& j, GearDesc& out, const Where& w) {
             out.tween.enabled = true;
             Num(t, "duration", out.tween.duration, w);
             Num(t, "delay", out.tween.delay, w);
-            if (t.contains("ease")) {
-                auto e = t["ease"].is_string() ? engine::EaseFromName(t["ease"].get<std::string>())
-                                               : std::nullopt;
-                if (e)
-                    out.tween.ease = *e;
-                else
-                    Problem(w, "gear tween 'ease' is not an ease name (\"OutQuad\", ...)");
-            }
+            Ease(t, out.tween.ease, w, "gear tween 'ease' is not an ease name (\"OutQuad\", ...)");
         }
     }
     // Value shapes are checked against the gear type.
@@ -391,14 +456,7 @@ bool PackageParser::ParseTransition(const Json& j, TransitionDesc& out, const Wh
             Problem(tw, "transition key times must not be negative");
             continue;
         }
-        if (k.contains("ease")) {
-            auto e = k["ease"].is_string() ? engine::EaseFromName(k["ease"].get<std::string>())
-                                           : std::nullopt;
-            if (e)
-                it.ease = *e;
-            else
-                Problem(tw, "'ease' is not an ease name (\"OutQuad\", ...); using OutQuad");
-        }
+        Ease(k, it.ease, tw, "'ease' is not an ease name (\"OutQuad\", ...); using OutQuad");
         if (it.prop == TransitionProp::Transition) {
             if (!Str(k, "transition", it.transitionName, tw) || it.transitionName.empty()) {
                 Problem(tw, "a transition key of type transition needs \"transition\"");
@@ -467,14 +525,10 @@ bool PackageParser::ParseTransition(const Json& j, TransitionDesc& out, const Wh
 }
 
 void PackageParser::ParseButton(const Json& j, ButtonProps& out, const Where& w) {
-    if (j.contains("mode")) {
-        ButtonMode m{};
-        if (Enum(j, "mode", m, w,
-                 {{"common", ButtonMode::Common},
-                  {"check", ButtonMode::Check},
-                  {"radio", ButtonMode::Radio}}))
-            out.mode = m;
-    }
+    OptEnum(j, "mode", out.mode, w,
+            {{"common", ButtonMode::Common},
+             {"check", ButtonMode::Check},
+             {"radio", ButtonMode::Radio}});
     Opt(j, "title", out.title, w);
     Opt(j, "icon", out.icon, w);
     Opt(j, "selected", out.selected, w);
@@ -485,15 +539,11 @@ void PackageParser::ParseButton(const Json& j, ButtonProps& out, const Where& w)
 
 void PackageParser::ParseList(const Json& j, ListProps& out, const Where& w) {
     Opt(j, "item", out.item, w);
-    if (j.contains("layout")) {
-        ListLayout l{};
-        if (Enum(j, "layout", l, w,
-                 {{"column", ListLayout::SingleColumn},
-                  {"row", ListLayout::SingleRow},
-                  {"flowHorizontal", ListLayout::FlowHorizontal},
-                  {"flowVertical", ListLayout::FlowVertical}}))
-            out.layout = l;
-    }
+    OptEnum(j, "layout", out.layout, w,
+            {{"column", ListLayout::SingleColumn},
+             {"row", ListLayout::SingleRow},
+             {"flowHorizontal", ListLayout::FlowHorizontal},
+             {"flowVertical", ListLayout::FlowVertical}});
     Opt(j, "lineGap", out.lineGap, w);
     Opt(j, "columnGap", out.columnGap, w);
     Opt(j, "lineItemCount", out.lineItemCount, w);
@@ -508,16 +558,12 @@ void PackageParser::ParseProgress(const Json& j, ProgressProps& out, const Where
     Opt(j, "min", out.min, w);
     Opt(j, "max", out.max, w);
     Opt(j, "value", out.value, w);
-    if (j.contains("titleType")) {
-        ProgressTitleType t{};
-        if (Enum(j, "titleType", t, w,
-                 {{"percent", ProgressTitleType::Percent},
-                  {"valueAndMax", ProgressTitleType::ValueAndMax},
-                  {"value", ProgressTitleType::Value},
-                  {"max", ProgressTitleType::Max},
-                  {"none", ProgressTitleType::None}}))
-            out.titleType = t;
-    }
+    OptEnum(j, "titleType", out.titleType, w,
+            {{"percent", ProgressTitleType::Percent},
+             {"valueAndMax", ProgressTitleType::ValueAndMax},
+             {"value", ProgressTitleType::Value},
+             {"max", ProgressTitleType::Max},
+             {"none", ProgressTitleType::None}});
 }
 
 void PackageParser::ParseText(const Json& j, TextProps& out, const Where& w) {
@@ -530,12 +576,7 @@ void PackageParser::ParseText(const Json& j, TextProps& out, const Where& w) {
         out.format.size = 24;
     }
     Col(j, "color", out.format.color, w);
-    Enum(j, "align", out.format.align, w,
-         {{"left", AlignType::Left}, {"center", AlignType::Center}, {"right", AlignType::Right}});
-    Enum(j, "valign", out.format.valign, w,
-         {{"top", VertAlignType::Top},
-          {"middle", VertAlignType::Middle},
-          {"bottom", VertAlignType::Bottom}});
+    Aligns(j, out.format.align, out.format.valign, w);
     Bool(j, "bold", out.format.bold, w);
     Num(j, "lineSpacing", out.format.lineSpacing, w);
     Num(j, "letterSpacing", out.format.letterSpacing, w);
@@ -559,30 +600,9 @@ void PackageParser::ParseImage(const Json& j, ImageProps& out, const Where& w) {
     Str(j, "texture", out.texturePath, w);
     Opt(j, "color", out.color, w);
     Opt(j, "radius", out.radius, w);
-    if (j.contains("scale9")) {
-        const Json& s = j["scale9"];
-        if (s.is_array() && s.size() == 4 && s[0].is_number() && s[1].is_number() &&
-            s[2].is_number() && s[3].is_number())
-            out.scale9 = glm::vec4(s[0].get<float>(), s[1].get<float>(), s[2].get<float>(),
-                                   s[3].get<float>());
-        else
-            Problem(w, "'scale9' must be [left, top, right, bottom]");
-    }
-    Enum(j, "fillMethod", out.fillMethod, w,
-         {{"none", FillMethod::None},
-          {"horizontal", FillMethod::Horizontal},
-          {"vertical", FillMethod::Vertical}});
-    Enum(j, "fillOrigin", out.fillOrigin, w,
-         {{"left", FillOrigin::Left},
-          {"right", FillOrigin::Right},
-          {"top", FillOrigin::Top},
-          {"bottom", FillOrigin::Bottom}});
-    Num(j, "fillAmount", out.fillAmount, w);
-    if (!out.texturePath.empty()) {
-        out.texture = engine::Resources::Load<engine::Texture>(out.texturePath);
-        if (!out.texture)
-            Problem(w, "texture '" + out.texturePath + "' cannot be loaded; drawn as a solid");
-    }
+    Scale9(j, out.scale9, w);
+    Fill(j, out.fillMethod, out.fillOrigin, out.fillAmount, w);
+    if (!out.texturePath.empty()) out.texture = Texture(out.texturePath, w);
 }
 
 void PackageParser::ParseGraph(const Json& j, GraphProps& out, const Where& w) {
@@ -605,24 +625,10 @@ void PackageParser::ParseLoader(const Json& j, LoaderProps& out, const Where& w)
           {"scaleMatchWidth", LoaderFill::ScaleMatchWidth},
           {"scaleFree", LoaderFill::ScaleFree},
           {"scaleNoBorder", LoaderFill::ScaleNoBorder}});
-    Enum(j, "align", out.align, w,
-         {{"left", AlignType::Left}, {"center", AlignType::Center}, {"right", AlignType::Right}});
-    Enum(j, "valign", out.valign, w,
-         {{"top", VertAlignType::Top},
-          {"middle", VertAlignType::Middle},
-          {"bottom", VertAlignType::Bottom}});
+    Aligns(j, out.align, out.valign, w);
     Bool(j, "autoSize", out.autoSize, w);
     Col(j, "color", out.color, w);
-    Enum(j, "fillMethod", out.fillMethod, w,
-         {{"none", FillMethod::None},
-          {"horizontal", FillMethod::Horizontal},
-          {"vertical", FillMethod::Vertical}});
-    Enum(j, "fillOrigin", out.fillOrigin, w,
-         {{"left", FillOrigin::Left},
-          {"right", FillOrigin::Right},
-          {"top", FillOrigin::Top},
-          {"bottom", FillOrigin::Bottom}});
-    Num(j, "fillAmount", out.fillAmount, w);
+    Fill(j, out.fillMethod, out.fillOrigin, out.fillAmount, w);
 }
 
 bool PackageParser::ParseComponent(const Json& j, ComponentDesc& out, const Where& w,
@@ -639,21 +645,12 @@ bool PackageParser::ParseComponent(const Json& j, ComponentDesc& out, const Wher
                    "mode", "title", "icon", "selected", "relatedController", "relatedPage",
                    "downScale", "item", "layout", "lineGap", "columnGap", "lineItemCount",
                    "numItems", "min", "max", "value", "titleType"});
-        Vec2 size(0);
-        bool hasSize = j.contains("size") || j.contains("w") || j.contains("h");
-        Num(j, "w", size.x, w);
-        Num(j, "h", size.y, w);
-        V2(j, "size", size, w);
-        if (hasSize) out.size = glm::max(size, Vec2(0));
-        if (j.contains("extension")) {
-            ObjectType t{};
-            if (Enum(j, "extension", t, w,
-                     {{"button", ObjectType::Button},
-                      {"list", ObjectType::List},
-                      {"progress", ObjectType::ProgressBar},
-                      {"component", ObjectType::Component}}))
-                out.extension = t;
-        }
+        Size(j, out.size, w);
+        OptEnum(j, "extension", out.extension, w,
+                {{"button", ObjectType::Button},
+                 {"list", ObjectType::List},
+                 {"progress", ObjectType::ProgressBar},
+                 {"component", ObjectType::Component}});
         Opt(j, "pivot", out.pivot, w);
         Opt(j, "anchor", out.anchor, w);
         ParseButton(j, out.button, w);
@@ -663,43 +660,25 @@ bool PackageParser::ParseComponent(const Json& j, ComponentDesc& out, const Wher
     Opt(j, "opaque", out.opaque, w);
     Opt(j, "clip", out.clip, w);
 
-    if (j.contains("controllers")) {
-        if (!j["controllers"].is_array()) {
-            Problem(w, "'controllers' must be a list");
-        } else {
-            for (const Json& c : j["controllers"]) {
-                ControllerDesc cd;
-                if (ParseController(c, cd, w)) out.controllers.push_back(std::move(cd));
-            }
-        }
-    }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) {
-            Problem(w, "'children' must be a list");
-        } else {
-            std::set<std::string> names;
-            for (const Json& c : j["children"]) {
-                NodeDesc n;
-                Where cw{w.component, c.is_object() && c.contains("name") && c["name"].is_string()
-                                          ? c["name"].get<std::string>()
-                                          : std::string("(unnamed)")};
-                if (!ParseNode(c, n, cw)) continue;
-                if (!n.name.empty() && !names.insert(n.name).second)
-                    Problem(cw, "the name is used twice; GetChild finds the first");
-                out.children.push_back(std::move(n));
-            }
-        }
-    }
-    if (j.contains("transitions")) {
-        if (!j["transitions"].is_array()) {
-            Problem(w, "'transitions' must be a list");
-        } else {
-            for (const Json& t : j["transitions"]) {
-                TransitionDesc td;
-                if (ParseTransition(t, td, w)) out.transitions.push_back(std::move(td));
-            }
-        }
-    }
+    EachOf(j, "controllers", w, [&](const Json& c) {
+        ControllerDesc cd;
+        if (ParseController(c, cd, w)) out.controllers.push_back(std::move(cd));
+    });
+    std::set<std::string> names;
+    EachOf(j, "children", w, [&](const Json& c) {
+        NodeDesc n;
+        Where cw{w.component, c.is_object() && c.contains("name") && c["name"].is_string()
+                                  ? c["name"].get<std::string>()
+                                  : std::string("(unnamed)")};
+        if (!ParseNode(c, n, cw)) return;
+        if (!n.name.empty() && !names.insert(n.name).second)
+            Problem(cw, "the name is used twice; GetChild finds the first");
+        out.children.push_back(std::move(n));
+    });
+    EachOf(j, "transitions", w, [&](const Json& t) {
+        TransitionDesc td;
+        if (ParseTransition(t, td, w)) out.transitions.push_back(std::move(td));
+    });
     return true;
 }
 
@@ -777,22 +756,11 @@ bool PackageParser::ParseNode(const Json& j, NodeDesc& out, const Where& w) {
                  "titleType"});
             break;
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (const char* k : keys)
-            if (it.key() == k) known = true;
-        if (!known) Problem(w, "unknown field '" + it.key() + "' (ignored)");
-    }
+    CheckKeys(j, w, keys);
 
     Num(j, "x", out.pos.x, w);
     Num(j, "y", out.pos.y, w);
-    if (j.contains("w") || j.contains("h") || j.contains("size")) {
-        Vec2 s(0);
-        Num(j, "w", s.x, w);
-        Num(j, "h", s.y, w);
-        V2(j, "size", s, w);
-        out.size = glm::max(s, Vec2(0));
-    }
+    Size(j, out.size, w);
     Opt(j, "pivot", out.pivot, w);
     Opt(j, "anchor", out.anchor, w);
     V2(j, "scale", out.scale, w, true);
@@ -803,16 +771,10 @@ bool PackageParser::ParseNode(const Json& j, NodeDesc& out, const Where& w) {
     Bool(j, "grayed", out.grayed, w);
     Int(j, "sortingOrder", out.sortingOrder, w);
     Str(j, "group", out.group, w);
-    if (j.contains("gears")) {
-        if (!j["gears"].is_array()) {
-            Problem(w, "'gears' must be a list");
-        } else {
-            for (const Json& g : j["gears"]) {
-                GearDesc gd;
-                if (ParseGear(g, gd, w)) out.gears.push_back(std::move(gd));
-            }
-        }
-    }
+    EachOf(j, "gears", w, [&](const Json& g) {
+        GearDesc gd;
+        if (ParseGear(g, gd, w)) out.gears.push_back(std::move(gd));
+    });
 
     switch (out.type) {
         case ObjectType::Image:

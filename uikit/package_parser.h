@@ -3,6 +3,7 @@
 // naming the package, the component and the child; the faulty piece is left out and the rest
 // of the package still loads.
 #include <memory>
+#include <span>
 #include <string>
 
 #include "uikit/package.h"
@@ -24,6 +25,7 @@ class PackageParser {
     };
     void Problem(const Where& w, const std::string& what);
     void CheckKeys(const Json& j, const Where& w, std::initializer_list<const char*> allowed);
+    void CheckKeys(const Json& j, const Where& w, std::span<const char* const> allowed);
 
     bool ParseImageRes(const std::string& name, const Json& j, ImageResDesc& out);
     bool ParseComponent(const Json& j, ComponentDesc& out, const Where& w, bool inlineContent);
@@ -51,6 +53,23 @@ class PackageParser {
               std::initializer_list<std::pair<const char*, E>> names);
     template <class T>
     bool Opt(const Json& j, const char* key, std::optional<T>& out, const Where& w);
+    // Set only when the key is present and names one of `names`.
+    template <class E>
+    bool OptEnum(const Json& j, const char* key, std::optional<E>& out, const Where& w,
+                 std::initializer_list<std::pair<const char*, E>> names);
+
+    // Pieces several object kinds share.
+    void Scale9(const Json& j, std::optional<glm::vec4>& out, const Where& w);
+    // Null (and a problem) when the texture cannot be loaded.
+    engine::TexturePtr Texture(const std::string& path, const Where& w);
+    // "w", "h" and "size" ("size" wins); set only when one of them is present.
+    void Size(const Json& j, std::optional<Vec2>& out, const Where& w);
+    void Ease(const Json& j, engine::Ease& out, const Where& w, const char* problem);
+    void Aligns(const Json& j, AlignType& align, VertAlignType& valign, const Where& w);
+    void Fill(const Json& j, FillMethod& method, FillOrigin& origin, float& amount, const Where& w);
+    // Calls `each` for every item of the list at `key`; a problem when it is not a list.
+    template <class F>
+    void EachOf(const Json& j, const char* key, const Where& w, F&& each);
 
     std::string pkg_;
     int problems_ = 0;
