@@ -12,12 +12,6 @@ using namespace physics_detail;
 
 namespace {
 
-bool SameScale(Vec3 a, Vec3 b) {
-    Vec3 d = glm::abs(a - b);
-    return d.x <= 1e-6f * (1 + std::abs(a.x)) && d.y <= 1e-6f * (1 + std::abs(a.y)) &&
-           d.z <= 1e-6f * (1 + std::abs(a.z));
-}
-
 // The collider's frame in world space: its centre (scaled) and its object's rotation.
 btTransform ColliderPose(Transform* t, const ColliderGeometry& g) {
     return ToBt(t->TransformPoint(g.center), t->rotation());

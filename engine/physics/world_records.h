@@ -124,6 +124,13 @@ struct BulletParts {
     }
 };
 
+// Scales equal but for float noise: a shape is rebuilt only for a real change.
+inline bool SameScale(Vec3 a, Vec3 b) {
+    Vec3 d = glm::abs(a - b);
+    return d.x <= 1e-6f * (1 + std::abs(a.x)) && d.y <= 1e-6f * (1 + std::abs(a.y)) &&
+           d.z <= 1e-6f * (1 + std::abs(a.z));
+}
+
 inline bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

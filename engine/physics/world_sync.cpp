@@ -18,12 +18,6 @@ bool Finite(const btVector3& o, const btQuaternion& q) {
            std::isfinite(q.w());
 }
 
-bool SameScale(Vec3 a, Vec3 b) {
-    Vec3 d = glm::abs(a - b);
-    return d.x <= 1e-6f * (1 + std::abs(a.x)) && d.y <= 1e-6f * (1 + std::abs(a.y)) &&
-           d.z <= 1e-6f * (1 + std::abs(a.z));
-}
-
 }  // namespace
 
 void PhysicsWorld::SyncTransforms() {

@@ -6,10 +6,7 @@ namespace game {
 
 namespace {
 // ID, LvID, BossPerfab, SwordPerfab_1, Perfab_2, Effect
-struct RowText {
-    const char* cells[6];
-};
-const RowText kRows[] = {
+const TableRowText<6> kBossRows[] = {
     {"1", "3", "Boss_2", "JS_27", "JB_27", "Effect1"},
     {"2", "7", "Boss_7", "JS_26", "JB_26", "Effect2"},
     {"3", "12", "Boss_3", "JS_25", "JB_25", "Effect3"},
@@ -23,7 +20,7 @@ const RowText kRows[] = {
 }  // namespace
 
 void Boss_Config::Build(std::map<std::string, Boss_ConfigData>& rows) {
-    for (const RowText& r : kRows) {
+    for (const auto& r : kBossRows) {
         Boss_ConfigData d;
         d.ID = r.cells[0];
         d.LvID = ParseTableInt(r.cells[1], "boss LvID");

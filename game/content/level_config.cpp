@@ -6,10 +6,7 @@ namespace game {
 
 namespace {
 // ID, Type, DrowPerfab, BossPerfab, SwordPerfab_1, Perfab_2, Reward, Effect
-struct RowText {
-    const char* cells[8];
-};
-const RowText kRows[] = {
+const TableRowText<8> kLevelRows[] = {
     {"1", "0", "Level_1", "Boss_18", "JS_21", "JB_21", "500", ""},
     {"2", "0", "Level_2", "Boss_18", "JS_14", "JB_14", "550", ""},
     {"3", "1", "Level_3", "Boss_2", "JS_27", "JB_27", "600", "Effect1"},
@@ -56,7 +53,7 @@ const RowText kRows[] = {
 }  // namespace
 
 void Level_Config::Build(std::map<std::string, Level_ConfigData>& rows) {
-    for (const RowText& r : kRows) {
+    for (const auto& r : kLevelRows) {
         Level_ConfigData d;
         d.ID = r.cells[0];
         d.Type = ParseTableInt(r.cells[1], "level Type");

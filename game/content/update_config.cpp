@@ -6,10 +6,7 @@ namespace game {
 
 namespace {
 // ID, HP, COST_1, ATK, COST_2, PERFAB_2, DESC_1, SPEED, COST_3, PERFAB_3, DESC_2
-struct RowText {
-    const char* cells[11];
-};
-const RowText kRows[] = {
+const TableRowText<11> kUpdateRows[] = {
     {"1", "1000", "0", "50", "0", "JS_21", "Quick", "1000", "0", "JB_21", "Quick"},
     {"2", "1100", "150", "60", "100", "JS_14", "Great", "990", "100", "JB_14", "Great"},
     {"3", "1200", "300", "70", "200", "JS_4", "Ex", "980", "200", "JB_4", "Ex"},
@@ -65,7 +62,7 @@ const RowText kRows[] = {
 }  // namespace
 
 void Update_Config::Build(std::map<std::string, Update_ConfigData>& rows) {
-    for (const RowText& r : kRows) {
+    for (const auto& r : kUpdateRows) {
         Update_ConfigData d;
         d.ID = r.cells[0];
         d.HP = ParseTableInt(r.cells[1], "upgrade HP");

@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "tests/app/run_game.h"
 
 namespace {
 
-int RunGame(const std::string& args) {
+int RunCli(const std::string& args) {
     // Never touch the real player's store.
     static const std::string dir = "/tmp/linesword-cli-test-" + std::to_string(::getpid());
-    std::string cmd =
-        std::string(LINESWORD_BIN) + " --data-dir " + dir + " " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunGame("--data-dir " + dir + " " + args);
 }
 
 TEST(Cli, ExitCodes) {
@@ -30,7 +26,7 @@ TEST(Cli, ExitCodes) {
         {"--headless --window 10x10", 2},
         {"--headless --time-scale 0", 2},
     };
-    for (auto& r : rows) EXPECT_EQ(RunGame(r.args), r.code) << r.args;
+    for (auto& r : rows) EXPECT_EQ(RunCli(r.args), r.code) << r.args;
 }
 
 }  // namespace

@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/prefs/prefs.h"
+#include "tests/app/run_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunGame(const std::string& args) {
-    std::string cmd = std::string(LINESWORD_BIN) + " " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class Replay : public ::testing::Test {
   protected:

@@ -37,8 +37,6 @@ struct Gate {
     void Run(int steps = 60) { env.Step(steps); }
 };
 
-}  // namespace
-
 TEST(Triggers, EnterStayExitThroughAGate) {
     Gate g;
     int stays = 0;
@@ -294,3 +292,5 @@ TEST(Collisions, DispatchOrderIsStableAcrossRuns) {
     EXPECT_EQ(first[1], "b0.CollisionEnter:ground");
     EXPECT_EQ(first[2], "ground.CollisionEnter:b1");
 }
+
+}  // namespace

@@ -18,8 +18,6 @@ struct Fixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(Fixture, BallTemplateFields) {
     GameObject* t = engine::Resources::LoadTemplate("Prefabs/item");
     ASSERT_NE(t, nullptr);
@@ -64,3 +62,5 @@ TEST_F(Fixture, HingedRodTemplate) {
     ASSERT_TRUE(engine::Physics::Raycast(Vec3(0, -5, 0), Vec3(0, 1, 0), hit));
     EXPECT_EQ(hit.collider->gameObject()->name(), "Base");
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ void PrintTo(const RayCase& c, std::ostream* os) {
 
 class RaycastTable : public ::testing::TestWithParam<RayCase> {};
 
-}  // namespace
-
 TEST_P(RaycastTable, NearestOnTheMask) {
     const RayCase& c = GetParam();
     Row row;
@@ -183,3 +181,5 @@ TEST(SphereCast, HitsWhatTheRayMisses) {
     EXPECT_LT(hit.distance, 4.9f);
     EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), hit, 3.0f));
 }
+
+}  // namespace
