@@ -19,9 +19,11 @@ struct Tweens::Record {
     Ease ease = kDefaultEase;
     bool unscaled = false;
     bool alive = true;
+    bool started = false;    // OnStart has run (or was due and there was none)
     bool finishing = false;  // its last update runs: a Kill(complete) from there must not recurse
     int inCallback = 0;      // its callbacks are running (possibly nested)
     TweenTarget target;
+    std::function<void()> onStart;
     UpdateFn onUpdate;
     std::function<void()> onComplete;
 };
@@ -140,6 +142,16 @@ void Tweens::SetUnscaledTime(TweenId id, bool unscaled) {
     if (Record* r = Find(id)) r->unscaled = unscaled;
 }
 
+void Tweens::SetOnStart(TweenId id, std::function<void()> fn) {
+    Record* r = Find(id);
+    if (!r) return;
+    if (r->inCallback) {
+        Log::Warn("tween: OnStart cannot be replaced from inside the tween's own callback");
+        return;
+    }
+    r->onStart = std::move(fn);
+}
+
 void Tweens::SetOnUpdate(TweenId id, UpdateFn fn) {
     Record* r = Find(id);
     if (!r) return;
@@ -167,6 +179,22 @@ void Tweens::SetOnComplete(TweenId id, std::function<void()> fn) {
 
 bool Tweens::TargetAlive(const Record& r) const {
     return !r.target.IsObject() || engine_.registry().Lookup(r.target.objectId()) != nullptr;
+}
+
+// Runs OnStart the first time the tween is about to update; false when that ended the tween
+// (a kill from inside it, or a destroyed target).
+bool Tweens::Begin(Record& r) {
+    if (r.started) return r.alive;
+    r.started = true;  // before the call, so a Kill(complete) from inside it does not recurse
+    if (r.onStart) {
+        CallbackScope scope(callbackDepth_, r.inCallback);
+        try {
+            r.onStart();
+        } catch (const std::exception& e) {
+            Log::Error("tween: OnStart threw '{}'", e.what());
+        }
+    }
+    return r.alive && TargetAlive(r);
 }
 
 void Tweens::CallUpdate(Record& r, const Vec3& v) {
@@ -215,10 +243,11 @@ void Tweens::Finish(Record& r) {
 
 void Tweens::End(Record& r, bool complete) {
     if (!r.alive) return;
-    if (complete && TargetAlive(r)) {
+    if (complete && TargetAlive(r) && Begin(r)) {
         Finish(r);
         return;
     }
+    if (!r.alive) return;  // OnStart killed it
     r.alive = false;
     anyDead_ = true;
 }
@@ -236,6 +265,10 @@ void Tweens::Step(Record& r, float dt) {
     }
     // No time passed (time scale 0): nothing to report. A zero duration still completes.
     if (!(dt > 0) && r.duration > 0) return;
+    if (!Begin(r)) {
+        if (r.alive) End(r, false);  // its target went in OnStart
+        return;
+    }
     r.elapsed += dt;
     if (r.elapsed >= r.duration) {
         Finish(r);

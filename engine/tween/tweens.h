@@ -2,7 +2,7 @@
 // The tween manager: a per-engine service advanced once per frame (Phase::PostUpdate, order 100).
 //
 //   Tweens::To(0.f, 1.f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f).SetTarget(obj)
-//       .OnUpdate([](float v) { ... }).OnComplete([] { ... });
+//       .OnStart([] { ... }).OnUpdate([](float v) { ... }).OnComplete([] { ... });
 //   Tweens::Delay(0.5f, [] { ... }, this);   // a timer: a dummy 0 -> 1 with a completion
 //   Tweens::Kill(obj);                       // every tween of obj, without completing
 //
@@ -14,6 +14,10 @@
 //   freezes scaled tweens, delays included.
 // - Each advance calls OnUpdate with the eased value; the last one passes exactly the end
 //   value, then OnComplete runs. A zero duration completes on its first advance after the delay.
+// - OnStart runs once, right before the first OnUpdate: in the advance that first moves the
+//   tween past its delay (so not while time scale 0 holds it). A tween killed, or whose target
+//   is destroyed, before that never runs it; Kill(complete=true) of a waiting tween runs it
+//   before the jump to the end value. Killing the tween from inside OnStart stops it there.
 // - A tween of an engine object ends without any callback once that object is destroyed.
 // - Kill by target or id never runs OnUpdate or OnComplete again, unless complete=true, which
 //   jumps to the end value and then runs OnComplete (tweens of destroyed targets just end).
@@ -81,6 +85,7 @@ class Tweens final : public Service {
     void SetDelay(TweenId id, float seconds);
     void SetTarget(TweenId id, TweenTarget target);
     void SetUnscaledTime(TweenId id, bool unscaled);
+    void SetOnStart(TweenId id, std::function<void()> fn);
     void SetOnUpdate(TweenId id, UpdateFn fn);
     void SetOnComplete(TweenId id, std::function<void()> fn);
 
@@ -94,6 +99,7 @@ class Tweens final : public Service {
     void Finish(Record& r);
     void End(Record& r, bool complete);
     bool TargetAlive(const Record& r) const;
+    bool Begin(Record& r);
     void CallUpdate(Record& r, const Vec3& value);
     void CallComplete(Record& r);
 
@@ -130,6 +136,11 @@ class Tween {
     }
     Tween SetUnscaledTime(bool unscaled = true) {
         if (auto* m = Live()) m->SetUnscaledTime(id_, unscaled);
+        return *this;
+    }
+    // Runs once when the delay has passed, before the first OnUpdate.
+    Tween OnStart(std::function<void()> fn) {
+        if (auto* m = Live()) m->SetOnStart(id_, std::move(fn));
         return *this;
     }
     Tween OnUpdate(std::function<void(T)> fn) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,146 @@ TEST_F(TweenTest, DelayTimerRunsItsCompletion) {
     Frames(20);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(Tweens::IsTweening(&key));
+}
+
+TEST_F(TweenTest, OnStartRunsOnceWhenTheDelayHasPassedBeforeTheFirstUpdate) {
+    int startFrame = -1, firstUpdateFrame = -1;
+    Tweens::To(0.f, 1.f, 1.f)
+        .SetDelay(0.3f)
+        .OnStart([&] {
+            log.push_back("start");
+            startFrame = engine::Time::frameCount();
+        })
+        .OnUpdate([&](float) {
+            log.push_back("update");
+            if (firstUpdateFrame < 0) firstUpdateFrame = engine::Time::frameCount();
+        })
+        .OnComplete([&] { log.push_back("complete"); });
+    Frames(1, 0.25);  // still 0.05 s of delay left
+    EXPECT_TRUE(log.empty());
+    Frames(1, 0.25);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "update"}));
+    EXPECT_EQ(startFrame, firstUpdateFrame);
+    Frames(10, 0.25);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "start"), 1);
+    EXPECT_EQ(log.back(), "complete");
+}
+
+TEST_F(TweenTest, OnStartOfAnUndelayedTweenWaitsForTimeToPass) {
+    int starts = 0, updates = 0;
+    Tweens::To(0.f, 1.f, 1.f).OnStart([&] { ++starts; }).OnUpdate([&](float) {
+        EXPECT_EQ(starts, 1);
+        ++updates;
+    });
+    engine::Time::SetTimeScale(0);
+    Frames(5);
+    EXPECT_EQ(starts, 0);
+    engine::Time::SetTimeScale(1);
+    Frames(1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(TweenTest, ZeroDurationRunsStartUpdateCompleteInOneAdvance) {
+    Tweens::To(3.f, 5.f, 0.f)
+        .OnStart([&] { log.push_back("start"); })
+        .OnUpdate([&](float v) { log.push_back("update " + std::to_string(int(v))); })
+        .OnComplete([&] { log.push_back("complete"); });
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "update 5", "complete"}));
+}
+
+TEST_F(TweenTest, TweenEndedDuringItsDelayNeverStarts) {
+    int key = 0;
+    auto* go = engine::GameObject::Create("Finger");
+    int starts = 0;
+    auto byId = Tweens::To(0.f, 1.f, 1.f).SetDelay(0.5f).OnStart([&] { ++starts; });
+    Tweens::To(0.f, 1.f, 1.f).SetDelay(0.5f).SetTarget(&key).OnStart([&] { ++starts; });
+    Tweens::To(0.f, 1.f, 1.f).SetDelay(0.5f).SetTarget(go).OnStart([&] { ++starts; });
+    Frames(10);
+    EXPECT_TRUE(byId.Kill());
+    EXPECT_EQ(Tweens::Kill(&key), 1);
+    engine::Destroy(go);
+    Frames(100);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(Tweens::Count(), 0);
+}
+
+TEST_F(TweenTest, KillWithCompleteOfAWaitingTweenStartsItFirst) {
+    int key = 0;
+    Tweens::To(2.f, 9.f, 1.f)
+        .SetDelay(3.f)
+        .SetTarget(&key)
+        .OnStart([&] { log.push_back("start"); })
+        .OnUpdate([&](float v) { log.push_back("update " + std::to_string(int(v))); })
+        .OnComplete([&] { log.push_back("complete"); });
+    Frames(3);
+    EXPECT_EQ(Tweens::Kill(&key, true), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "update 9", "complete"}));
+}
+
+// What a kill from inside OnStart leaves behind: nothing, or only the jump to the end.
+struct KillInStartCase {
+    const char* name;
+    bool complete;
+    bool fromKillWithComplete;  // OnStart itself runs inside an outer Kill(complete=true)
+    std::vector<std::string> log;
+};
+
+void PrintTo(const KillInStartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TweenKillInStart : public TweenTest, public ::testing::WithParamInterface<KillInStartCase> {};
+
+TEST_P(TweenKillInStart, StopsTheTweenThere) {
+    const auto& c = GetParam();
+    int key = 0;
+    engine::Tween<float> self;
+    self = Tweens::To(2.f, 9.f, 1.f)
+               .SetDelay(0.05f)
+               .SetTarget(&key)
+               .OnStart([&] {
+                   log.push_back("start");
+                   EXPECT_TRUE(self.Kill(c.complete));
+                   EXPECT_FALSE(self.IsPlaying());
+               })
+               .OnUpdate([&](float v) { log.push_back("update " + std::to_string(int(v))); })
+               .OnComplete([&] { log.push_back("complete"); });
+    if (c.fromKillWithComplete) {
+        EXPECT_EQ(Tweens::Kill(&key, true), 1);
+    }
+    Frames(150);
+    EXPECT_EQ(log, c.log);
+    EXPECT_FALSE(Tweens::IsTweening(&key));
+    EXPECT_EQ(Tweens::Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TweenKillInStart,
+    ::testing::Values(
+        KillInStartCase{"Plain", false, false, {"start"}},
+        KillInStartCase{"WithComplete", true, false, {"start", "update 9", "complete"}},
+        KillInStartCase{"PlainInsideOuterComplete", false, true, {"start"}},
+        KillInStartCase{
+            "CompleteInsideOuterComplete", true, true, {"start", "update 9", "complete"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, TargetDestroyedInsideOnStartEndsTheTweenQuietly) {
+    auto* go = engine::GameObject::Create("Circle");
+    engine::Handle<engine::GameObject> h(go);
+    int updates = 0;
+    bool done = false;
+    Tweens::To(0.f, 1.f, 0.1f)
+        .SetTarget(h)
+        .OnStart([&] { engine::DestroyImmediate(h.Get()); })
+        .OnUpdate([&](float) { ++updates; })
+        .OnComplete([&] { done = true; });
+    Frames(30);
+    EXPECT_TRUE(h.IsNull());
+    EXPECT_EQ(updates, 0);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Tweens::Count(), 0);
 }
 
 TEST_F(TweenTest, KillByTargetWithoutComplete) {
