@@ -48,6 +48,12 @@ std::filesystem::path Resources::FileFor(const std::string& path, const std::str
     return RootPath() / (path + ext);
 }
 
+bool Resources::Exists(const std::string& path, const std::string& ext) {
+    auto file = FileFor(path, ext);
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
 std::map<std::type_index, Resources::ErasedLoader>& Resources::Loaders() {
     static std::map<std::type_index, ErasedLoader> loaders;
     return loaders;

@@ -28,6 +28,10 @@ class Resources : public Service {
     static std::filesystem::path Root();
     // The file for `path` with `ext` (".json"); empty when the path tries to leave the root.
     static std::filesystem::path FileFor(const std::string& path, const std::string& ext);
+    // Whether `path` has a file with `ext` (what Load<Material> and templates read: ".json"),
+    // so a caller can fall back to another resource first. Quiet: no log line, and false for a
+    // path FileFor refuses. It only looks for the file; it does not parse it.
+    static bool Exists(const std::string& path, const std::string& ext = ".json");
 
     template <class T>
     using Loader = std::function<std::shared_ptr<T>(const std::string& path)>;

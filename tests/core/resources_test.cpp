@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 #include "engine/core/core.h"
 
@@ -64,6 +68,46 @@ TEST_F(ResourcesTest, BadFilesGiveNullAndALogLine) {
         EXPECT_EQ(Resources::LoadTemplate(r.path), nullptr) << r.path;
         EXPECT_GT(Log::ProblemCount(), before) << r.path;
     }
+}
+
+TEST_F(ResourcesTest, ExistsIsQuietAndRefusesPathsLeavingTheRoot) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("linesword_exists_" + std::to_string(::getpid()));
+    fs::path root = dir / "Resources";
+    fs::create_directories(root / "Material/EffectSword");
+    fs::create_directories(root / "Material/Folder.json");  // a directory, not a file
+    std::ofstream(root / "Material/EffectSword/Ef_Material.json") << "{}";
+    std::ofstream(root / "Material/Ice.png") << "png";
+    std::ofstream(dir / "Outside.json") << "{}";
+    Resources::SetRoot(root);
+
+    struct Row {
+        std::string path, ext;
+        bool exists;
+    } rows[] = {
+        {"Material/EffectSword/Ef_Material", ".json", true},
+        {"Material/EffectSword/Fire", ".json", false},
+        {"Material/Ice", ".png", true},
+        {"Material/Ice", ".json", false},
+        {"Material/Folder", ".json", false},
+        {"Material/EffectSword", "", false},
+        {"", ".json", false},
+        // Each of these names a real file, but from outside the root or by a refused form.
+        {"../Outside", ".json", false},
+        {"Material/../../Outside", ".json", false},
+        {(dir / "Outside").string(), ".json", false},
+        {"Material\\EffectSword\\Ef_Material", ".json", false},
+    };
+    int before = Log::ProblemCount();
+    for (auto& r : rows) EXPECT_EQ(Resources::Exists(r.path, r.ext), r.exists) << r.path << r.ext;
+    EXPECT_TRUE(Resources::Exists("Material/EffectSword/Ef_Material"));  // ".json" by default
+    EXPECT_EQ(Log::ProblemCount(), before);
+
+    // It looks at the disk each time, not at what was loaded.
+    EXPECT_FALSE(Resources::Exists("Material/EffectSword/Fire"));
+    std::ofstream(root / "Material/EffectSword/Fire.json") << "{}";
+    EXPECT_TRUE(Resources::Exists("Material/EffectSword/Fire"));
+    fs::remove_all(dir);
 }
 
 TEST_F(ResourcesTest, UnknownTypesAndFieldsAreLoggedButTheRestLoads) {
