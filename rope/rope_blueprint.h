@@ -124,7 +124,8 @@ class RopeBlueprint {
     RopeBlueprint& operator=(const RopeBlueprint&) = delete;
     ~RopeBlueprint();
 
-    // Particles per thickness unit of path: spacing = thickness × resolution.
+    // Particle spacing in thickness units: spacing = thickness × resolution, so a higher
+    // resolution gives fewer particles (0.5 lays twice as many as 1).
     float resolution = 1.0f;
     float thickness = 0.1f;     // base radius of the particles
     int pooledParticles = 100;  // spare solver slots kept by each rope, so it can grow in place
