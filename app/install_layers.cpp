@@ -2,6 +2,7 @@
 
 #include "engine/anim/install_anim.h"
 #include "engine/audio/install_audio.h"
+#include "engine/native/install_native.h"
 #include "engine/physics/install_physics.h"
 #include "engine/render/install_render.h"
 #include "engine/text/install_text.h"
@@ -18,6 +19,7 @@ void InstallLayers() {
     engine::InstallAudio();
     engine::InstallAnim();
     engine::InstallPhysics();
+    engine::InstallNative();
     uikit::InstallUikit();
     rope::InstallRope();
     vcam::InstallVcam();

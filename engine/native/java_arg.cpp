@@ -1,0 +1,25 @@
+#include "engine/native/java_arg.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::string_view JavaArg::typeCode() const {
+    static constexpr std::string_view codes[] = {"I", "Z", "F", "Ljava/lang/String;"};
+    return codes[value_.index()];
+}
+
+std::string JniSignature(const std::vector<JavaArg>& args) {
+    std::string sig = "(";
+    for (const JavaArg& a : args) sig += a.typeCode();
+    sig += ")V";
+    return sig;
+}
+
+std::string JniClassName(std::string_view className) {
+    std::string out(className);
+    std::replace(out.begin(), out.end(), '.', '/');
+    return out;
+}
+
+}  // namespace engine

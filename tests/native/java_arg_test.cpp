@@ -1,0 +1,41 @@
+#include "engine/native/java_arg.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::JavaArg;
+
+struct SigCase {
+    const char* name;
+    std::vector<JavaArg> args;
+    std::string signature;
+};
+void PrintTo(const SigCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JniSignatureOf : public ::testing::TestWithParam<SigCase> {};
+
+TEST_P(JniSignatureOf, FollowsArgumentTypes) {
+    EXPECT_EQ(engine::JniSignature(GetParam().args), GetParam().signature);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JniSignatureOf,
+    ::testing::Values(SigCase{"none", {}, "()V"}, SigCase{"int", {JavaArg(3)}, "(I)V"},
+                      SigCase{"bool", {JavaArg(true)}, "(Z)V"},
+                      SigCase{"float", {JavaArg(0.5f)}, "(F)V"},
+                      SigCase{"string_literal", {JavaArg("3")}, "(Ljava/lang/String;)V"},
+                      SigCase{"std_string", {JavaArg(std::string("id"))}, "(Ljava/lang/String;)V"},
+                      SigCase{"mixed",
+                              {JavaArg("Videos"), JavaArg("AddCoinsAD"), JavaArg(7)},
+                              "(Ljava/lang/String;Ljava/lang/String;I)V"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JniClassName, DotsAndSlashesGiveTheSameName) {
+    EXPECT_EQ(engine::JniClassName("com.example.Ads"), "com/example/Ads");
+    EXPECT_EQ(engine::JniClassName("com/example/Ads"), "com/example/Ads");
+}
+
+}  // namespace
