@@ -73,16 +73,14 @@ AndroidJavaObject::AndroidJavaObject(Make, std::string_view className,
     jclass cls = env->FindClass(JniClassName(className).c_str());
     if (!cls) {
         env->ExceptionClear();
-        if (vm.FirstReport("class:" + className_))
-            Log::Warn("native: class '{}' not found", className_);
+        Log::Warn("native: class '{}' not found", className_);
         env->PopLocalFrame(nullptr);
         return;
     }
     jmethodID ctor = env->GetMethodID(cls, "<init>", sig.c_str());
     if (!ctor) {
         env->ExceptionClear();
-        if (vm.FirstReport("ctor:" + where))
-            Log::Warn("native: no constructor {} on '{}'", sig, className_);
+        Log::Warn("native: no constructor {} on '{}'", sig, className_);
         env->PopLocalFrame(nullptr);
         return;
     }
@@ -103,7 +101,7 @@ bool AndroidJavaObject::CallArgs(std::string_view method, const std::vector<Java
     if (!object_) {
         if (!vm.started()) {
             ReportNoVm(where);
-        } else if (vm.FirstReport("empty:" + where)) {
+        } else {
             Log::Warn("native: {} called on an object that was not made", where);
         }
         return false;
@@ -119,7 +117,7 @@ bool AndroidJavaObject::CallArgs(std::string_view method, const std::vector<Java
     bool ok = false;
     if (!id) {
         env->ExceptionClear();
-        if (vm.FirstReport("method:" + where)) Log::Warn("native: no method {}", where);
+        Log::Warn("native: no method {}", where);
     } else {
         std::vector<jvalue> values;
         ToJValues(env, args, values);

@@ -6,8 +6,9 @@
 //   ads.Call("ShowBanner");
 //   analytics.Call("EventObjectPairCount", "Videos", "AddCoinsAD", 3);
 //
-// Failures are values: a missing class or method, a Java exception, or no VM at all is
-// logged (with class and method) and the object stays empty or the call returns false.
+// Failures are values: a missing class or method or a Java exception is logged with class
+// and method (no VM at all: once per class and method), and the object stays empty or the
+// call returns false.
 // The object owns a global reference, released when it is destroyed; it can be moved, not
 // copied. Any thread may use it; threads are attached to the VM as needed.
 #include <string>

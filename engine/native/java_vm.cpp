@@ -121,6 +121,7 @@ bool JavaVm::StartLocked() {
 }
 
 JNIEnv_* JavaVm::Env() {
+    Available();  // its one log line
     return nullptr;
 }
 

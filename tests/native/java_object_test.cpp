@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <sstream>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -236,5 +239,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, JavaPostsMessages,
                          ::testing::Values(PostCase{"calling_thread", "post"},
                                            PostCase{"java_thread", "postFromThread"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Only meaningful where no VM can be had (a build without a JDK, or a VM that fails to
+// start): the bridge logs once per class and method, at information level, and carries on.
+TEST(NoJavaVm, CallsAreIgnoredWithOneLineEach) {
+#if LINESWORD_TEST_JNI
+    if (engine::JavaVm::Instance().Available()) GTEST_SKIP() << "a Java VM runs here";
+#endif
+    std::ostringstream lines;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+    engine::Log::Logger().sinks().push_back(sink);
+    int problems = engine::Log::ProblemCount();
+    for (int i = 0; i < 2; ++i) {
+        AndroidJavaObject ads("com.example.Ads");
+        EXPECT_FALSE(ads.valid());
+        EXPECT_FALSE(ads.Call("ShowBanner"));
+        EXPECT_FALSE(ads.Call("EventObjectPairCount", "Videos", "AddCoinsAD", 3));
+    }
+    engine::Log::Logger().sinks().pop_back();
+    EXPECT_EQ(engine::Log::ProblemCount(), problems);  // information lines, not problems
+    std::string text = lines.str();
+    size_t count = 0;
+    for (size_t at = text.find("com.example.Ads"); at != std::string::npos;
+         at = text.find("com.example.Ads", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << text;  // the constructor and each of the two methods, once
+}
 
 }  // namespace
