@@ -60,6 +60,8 @@ bool JavaVm::StartLocked() {
         // The host keeps its signals (Ctrl+C, termination); the VM installs only what it needs.
         "-Xrs",
         "-Xmx256m",
+        // No /tmp/hsperfdata files: the VM is never shut down, so they would stay behind.
+        "-XX:-UsePerfData",
     };
     std::vector<JavaVMOption> jopts(options.size());
     for (size_t i = 0; i < options.size(); ++i) jopts[i].optionString = options[i].data();
@@ -83,11 +85,12 @@ bool JavaVm::StartLocked() {
 
 JNIEnv* JavaVm::Env() {
     if (!Available()) return nullptr;
+    JavaVM* vm = vm_.load();
     JNIEnv* env = nullptr;
-    jint rc = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
+    jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
     if (rc == JNI_OK) return env;
     if (rc != JNI_EDETACHED ||
-        vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
         if (FirstReport("attach")) Log::Warn("native: cannot attach a thread to the Java VM");
         return nullptr;
     }
@@ -99,7 +102,7 @@ JNIEnv* JavaVm::Env() {
         }
     };
     thread_local Detach detach;
-    detach.vm = vm_;
+    detach.vm = vm;
     return env;
 }
 

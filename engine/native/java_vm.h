@@ -5,6 +5,7 @@
 // destroyed: HotSpot cannot be started twice in one process.
 //
 // Without a VM every bridge call is logged once per class and method and ignored.
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <string>
@@ -41,7 +42,7 @@ class JavaVm {
     bool StartLocked();
 
     std::mutex mu_;
-    JavaVM_* vm_ = nullptr;
+    std::atomic<JavaVM_*> vm_{nullptr};  // set once; read by any thread
     bool startFailed_ = false;
     bool classPathSet_ = false;
     std::string classPath_;

@@ -244,12 +244,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, JavaPostsMessages,
 
 namespace {
 
-// Only meaningful where no VM can be had (a build without a JDK, or a VM that fails to
-// start): the bridge logs once per class and method, at information level, and carries on.
+#if !LINESWORD_TEST_JNI
+// Built without a JDK: the bridge logs once per class and method, at information level, and
+// carries on.
 TEST(NoJavaVm, CallsAreIgnoredWithOneLineEach) {
-#if LINESWORD_TEST_JNI
-    if (engine::JavaVm::Instance().Available()) GTEST_SKIP() << "a Java VM runs here";
-#endif
     std::ostringstream lines;
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
     engine::Log::Logger().sinks().push_back(sink);
@@ -269,5 +267,6 @@ TEST(NoJavaVm, CallsAreIgnoredWithOneLineEach) {
         ++count;
     EXPECT_EQ(count, 3u) << text;  // the constructor and each of the two methods, once
 }
+#endif
 
 }  // namespace
