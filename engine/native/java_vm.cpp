@@ -84,7 +84,7 @@ bool JavaVm::StartLocked() {
 }
 
 JNIEnv* JavaVm::Env() {
-    if (!Available()) return nullptr;
+    if (!vm_.load() && !Available()) return nullptr;
     JavaVM* vm = vm_.load();
     JNIEnv* env = nullptr;
     jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
