@@ -2,7 +2,7 @@
 #include "engine/native/jni_detail.h"
 
 #include "engine/core/log.h"
-#include "engine/native/utf16.h"
+#include "engine/core/utf16.h"
 
 namespace engine::jni_detail {
 

@@ -5,6 +5,6 @@
 #include "engine/text/install_text.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_system.h"
-#include "engine/text/utf16.h"
-#include "engine/text/utf8.h"
+#include "engine/core/utf16.h"
+#include "engine/core/utf8.h"
 #include "engine/text/world_text.h"

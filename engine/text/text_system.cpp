@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/text/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {

@@ -1,19 +1,19 @@
-#include "engine/native/utf16.h"
+#include "engine/core/utf16.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Utf16Case {
+struct RoundTripCase {
     const char* name;
     std::string utf8;
     std::u16string utf16;
 };
-void PrintTo(const Utf16Case& c, std::ostream* os) {
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Utf16RoundTrip : public ::testing::TestWithParam<Utf16Case> {};
+class Utf16RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(Utf16RoundTrip, BothWays) {
     const auto& c = GetParam();
@@ -21,14 +21,16 @@ TEST_P(Utf16RoundTrip, BothWays) {
     EXPECT_EQ(engine::Utf16ToUtf8(c.utf16), c.utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf16RoundTrip,
-    ::testing::Values(Utf16Case{"empty", "", u""}, Utf16Case{"ascii", "Videos", u"Videos"},
-                      Utf16Case{"two_byte", "\xC3\xA9", u"\u00E9"},
-                      Utf16Case{"cjk", "\xE4\xB8\xAD", u"\u4E2D"},
-                      Utf16Case{"emoji_is_a_surrogate_pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
-                      Utf16Case{"nul_inside", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf16RoundTrip,
+                         ::testing::Values(RoundTripCase{"empty", "", u""},
+                                           RoundTripCase{"ascii", "Videos", u"Videos"},
+                                           RoundTripCase{"two_byte", "\xC3\xA9", u"\u00E9"},
+                                           RoundTripCase{"cjk", "\xE4\xB8\xAD", u"\u4E2D"},
+                                           RoundTripCase{"emoji_is_a_surrogate_pair",
+                                                         "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+                                           RoundTripCase{"nul_inside", std::string("a\0b", 3),
+                                                         std::u16string(u"a\0b", 3)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
     const char* name;
@@ -47,7 +49,8 @@ TEST_P(Utf8Malformed, BecomesReplacementCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Malformed,
                          ::testing::Values(BadCase{"lone_continuation", "a\x80z", u"a\uFFFDz"},
-                                           BadCase{"cut_short", "a\xE4\xB8", u"a\uFFFD\uFFFD"},
+                                           BadCase{"cut_short_is_one_replacement", "a\xE4\xB8",
+                                                   u"a\uFFFD"},
                                            BadCase{"overlong", "\xC0\xAF", u"\uFFFD"},
                                            BadCase{"encoded_surrogate", "\xED\xA0\x80", u"\uFFFD"},
                                            BadCase{"invalid_lead", "\xFF", u"\uFFFD"}),

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/text/utf16.h"
+#include "engine/core/utf16.h"
 
 namespace {
 
