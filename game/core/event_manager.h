@@ -15,6 +15,8 @@ namespace game {
 
 class EventManager : public engine::Service {
   public:
+    using CallBack = game::CallBack;  // the listener type, as callers name it
+
     explicit EventManager(engine::Engine&) {}
     // The single hub, created on first use (it lives as long as the engine, i.e. the process).
     static EventManager& Instace();

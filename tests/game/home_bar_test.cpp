@@ -125,6 +125,18 @@ TEST_F(HomeBar, OtherButtonsKeepTheirGreyUntilShownAgain) {
     EXPECT_TRUE(w->speedUpBtn->grayed());
 }
 
+// The price is read back from the button; text that is not a whole number buys nothing.
+TEST_F(HomeBar, PriceTextThatIsNotANumberBuysNothing) {
+    LocalData::Instance().SetMoney(1000);
+    GameCom* w = Show();
+    for (const char* text : {"", "abc", "100x", "-5"}) {
+        w->speedUpBtn->GetChild("Cost_Text")->SetText(text);
+        Tap(w->speedUpBtn.Get());
+        EXPECT_EQ(LocalData::Instance().SpeedGrade(), 1) << "'" << text << "'";
+        EXPECT_EQ(LocalData::Instance().Money(), 1000) << "'" << text << "'";
+    }
+}
+
 TEST_F(HomeBar, StartAreaHidesItselfTheHintAndThePanel) {
     GameCom* w = Show();
     EXPECT_TRUE(w->startBtn->visible());

@@ -1,4 +1,5 @@
 #include "game/ui/framework/window_manager.h"
+#include "game/ui/framework/singleton_window.h"
 #include "tests/game/game_fixture.h"
 #include "uikit/gcomponent.h"
 #include "uikit/groot.h"
@@ -244,6 +245,29 @@ TEST_F(Windows, DisposeForgetsAndUnknownNamesAreLogged) {
     ProbeWnd* again = Open("A", WndLayer::Midle);
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(again->inits, 1);
+}
+
+class SoloWnd : public SingletonWindow<SoloWnd> {
+  public:
+    int marks = 0;
+};
+
+// The same object on every call, and it is a live window of the running engine. Two tests so
+// that whichever runs second meets the instance the first one's engine made, now gone: it
+// must get a fresh window, not the stale one.
+void ExpectOneLiveInstance() {
+    SoloWnd& first = SoloWnd::Instance();
+    EXPECT_EQ(first.marks, 0);  // never one left over from an earlier engine
+    ++first.marks;
+    EXPECT_EQ(&SoloWnd::Instance(), &first);
+    EXPECT_EQ(SoloWnd::Instance().marks, 1);
+    EXPECT_EQ(engine::Handle<SoloWnd>(&first).Get(), &first);
+}
+TEST_F(Windows, SingletonWindowMakesOneInstance) {
+    ExpectOneLiveInstance();
+}
+TEST_F(Windows, SingletonWindowIsFreshForANewEngine) {
+    ExpectOneLiveInstance();
 }
 
 }  // namespace

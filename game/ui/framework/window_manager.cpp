@@ -179,11 +179,12 @@ void WindowManager::DisposeWnd(const std::string& resName) {
         mAllWnd.erase(resName);
         return;
     }
-    bool wasTop = w->sortingOrder() == kTopSortingOrder && IsOpenTop(w);
-    if (wasTop) ForgetTop(w);
+    if (w->sortingOrder() == kTopSortingOrder && IsOpenTop(w)) {
+        ForgetTop(w);
+        OpenOtherTopWnd();
+    }
     mAllWnd.erase(resName);
     w->Dispose();
-    if (wasTop) OpenOtherTopWnd();
 }
 
 void WindowManager::CloseAllWindows() {
