@@ -17,12 +17,13 @@ void NativeMessages::Post(std::string object, std::string method, std::string te
 
 int NativeMessages::Deliver() {
     if (!Engine::Current()) return 0;
+    NativeMessages& q = Instance();
+    std::unique_lock lock(q.mu_);
+    // Most frames have nothing: return before making a batch (an empty deque still allocates).
+    if (q.queue_.empty()) return 0;
     std::deque<NativeMessage> batch;
-    {
-        NativeMessages& q = Instance();
-        std::lock_guard lock(q.mu_);
-        batch.swap(q.queue_);
-    }
+    batch.swap(q.queue_);
+    lock.unlock();
     int delivered = 0;
     for (const NativeMessage& m : batch) {
         GameObject* target = GameObject::Find(m.object);
