@@ -11,6 +11,9 @@ find_package(glm REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# tweeny is header-only: found by its header so a missing package fails here, not mid-build.
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
+# Optional: without a JDK the native bridge builds its no-VM form (calls are logged and ignored).
 find_package(JNI COMPONENTS JVM)
 if(LINESWORD_TESTS)
   find_package(GTest REQUIRED)
