@@ -706,9 +706,9 @@ bool PackageParser::ParseNode(const Json& j, NodeDesc& out, const Where& w) {
     Str(j, "name", out.name, w);
 
     std::vector<const char*> keys = {
-        "type",   "name",         "x",     "y",        "w",     "h",       "size",
-        "pivot",  "anchor",       "scale", "rotation", "alpha", "visible", "touchable",
-        "grayed", "sortingOrder", "group", "gears", "relations"};
+        "type",   "name",         "x",     "y",        "w",        "h",       "size",
+        "pivot",  "anchor",       "scale", "rotation", "alpha",    "visible", "touchable",
+        "grayed", "sortingOrder", "group", "gears",    "relations"};
     auto add = [&](std::initializer_list<const char*> more) {
         keys.insert(keys.end(), more.begin(), more.end());
     };
