@@ -48,8 +48,10 @@ void GObject::SetSize(float w, float h) {
     Vec2 s(std::max(0.0f, Finite(w)), std::max(0.0f, Finite(h)));
     fullScreen_ = false;  // an explicit size ends following the root
     if (s == size_) return;
+    Vec2 old = size_;
     size_ = s;
     HandleSizeChanged();
+    if (GComponent* com = asCom()) ApplyRelations(*com, old);
     NoteGearChange(GearType::Size);
 }
 

@@ -22,6 +22,7 @@
 #include "uikit/geometry.h"
 #include "uikit/object_type.h"
 #include "uikit/registered_object.h"
+#include "uikit/relation.h"
 
 namespace uikit {
 
@@ -129,6 +130,9 @@ class GObject : public RegisteredObject {
 
     // Takes the size of the root and keeps following it when the screen changes.
     void MakeFullScreen();
+    // How this object follows its parent's resizes (see relation.h). Setting it moves nothing.
+    const Relation& relation() const { return relation_; }
+    void SetRelation(Relation r) { relation_ = r; }
     // Centres the object in its parent (or the root when it has none).
     void Center();
 
@@ -235,6 +239,7 @@ class GObject : public RegisteredObject {
     bool disposed_ = false;
     int sortingOrder_ = 0;
     int applyingGear_ = 0;
+    Relation relation_;
     engine::Handle<GGroup> group_;
     GComponent* parent_ = nullptr;  // valid while this object is among its children
     std::array<std::unique_ptr<Gear>, kGearCount> gears_;

@@ -43,6 +43,9 @@
 //   "visible", "touchable", "grayed": booleans      "sortingOrder": int
 //   "group": "name"          membership of a group node among the siblings
 //   "gears": [...]           per-page properties (below)
+//   "relations": {"x": ..., "y": ...}   how it follows its parent's resizes (relation.h):
+//                            x: left | center | right | stretch, y: top | middle | bottom |
+//                            stretch (default left / top: it stays where it is)
 // Types and their fields:
 //   image     "src": package image name or "ui://Pkg/image"; "texture": resource path;
 //             "color" (tint, or the fill of a solid image), "radius", "scale9": [l, t, r, b],

@@ -370,6 +370,7 @@ GObject* PackageBuilder::BuildNode(const UIPackage& pkg, const NodeDesc& n, GCom
     o->SetTouchable(n.touchable);
     o->SetGrayed(n.grayed);
     o->SetSortingOrder(n.sortingOrder);
+    o->SetRelation(n.relation);
 
     if (componentLike) {
         if (srcDesc) ApplyExtension(o, *srcPkg, srcDesc->button, srcDesc->list, srcDesc->progress);

@@ -18,6 +18,7 @@
 #include "uikit/gprogressbar.h"
 #include "uikit/gtextfield.h"
 #include "uikit/object_type.h"
+#include "uikit/relation.h"
 #include "uikit/transition.h"
 
 namespace uikit {
@@ -142,6 +143,7 @@ struct NodeDesc {
     int sortingOrder = 0;
     std::string group;
     std::vector<GearDesc> gears;
+    Relation relation;
 
     TextProps text;
     ImageProps image;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/tween/ease.h"
+#include "uikit/relation_parser.h"
 
 namespace uikit {
 namespace {
@@ -705,9 +706,9 @@ bool PackageParser::ParseNode(const Json& j, NodeDesc& out, const Where& w) {
     Str(j, "name", out.name, w);
 
     std::vector<const char*> keys = {
-        "type",   "name",         "x",     "y",        "w",     "h",       "size",
-        "pivot",  "anchor",       "scale", "rotation", "alpha", "visible", "touchable",
-        "grayed", "sortingOrder", "group", "gears"};
+        "type",   "name",         "x",     "y",        "w",        "h",       "size",
+        "pivot",  "anchor",       "scale", "rotation", "alpha",    "visible", "touchable",
+        "grayed", "sortingOrder", "group", "gears",    "relations"};
     auto add = [&](std::initializer_list<const char*> more) {
         keys.insert(keys.end(), more.begin(), more.end());
     };
@@ -775,6 +776,8 @@ bool PackageParser::ParseNode(const Json& j, NodeDesc& out, const Where& w) {
         GearDesc gd;
         if (ParseGear(g, gd, w)) out.gears.push_back(std::move(gd));
     });
+    if (j.contains("relations"))
+        for (const std::string& p : ParseRelation(j["relations"], out.relation)) Problem(w, p);
 
     switch (out.type) {
         case ObjectType::Image:
@@ -797,6 +800,7 @@ bool PackageParser::ParseNode(const Json& j, NodeDesc& out, const Where& w) {
                 j.contains("opaque") || j.contains("clip")) {
                 out.content = std::make_shared<ComponentDesc>();
                 out.content->name = out.name;
+                out.content->size = out.size;  // inline children are placed in the node's box
                 ParseComponent(j, *out.content, w, true);
             }
             ParseButton(j, out.button, w);

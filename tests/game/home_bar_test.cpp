@@ -157,4 +157,40 @@ TEST_F(HomeBar, FrameRateReadoutFollowsTheEvent) {
     EXPECT_EQ(w->fpsTxt->displayText(), "FPS: 59");  // unsubscribed while hidden
 }
 
+// Balances up to 9,999,999 stay on one line at their full size, inside their pills and clear
+// of the green "+".
+TEST_F(HomeBar, BalancesUpToSevenDigitsStayInsideTheirPills) {
+    GameCom* w = Show();
+    ASSERT_TRUE(w->gemTxt && w->goldTxt && w->goldBtn);
+    const float lineHeight = w->gemTxt->textSize().y;  // of "0"
+    auto box = [](uikit::GObject* o, uikit::Vec2 size) {
+        return o->TransformRect({0, 0, size.x, size.y}, nullptr);
+    };
+    auto inside = [](uikit::Rect in, uikit::Rect out) {
+        return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
+               in.x + in.w <= out.x + out.w + 0.5f && in.y + in.h <= out.y + out.h + 0.5f;
+    };
+    auto overlaps = [](uikit::Rect a, uikit::Rect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    uikit::Rect plus = box(w->goldBtn.Get(), w->goldBtn->size());
+    for (int value : {100000, 1234567, 9999999}) {
+        LocalData::Instance().SetGem(value);
+        LocalData::Instance().SetMoney(value);
+        Reshow();
+        for (uikit::GTextField* t : {w->gemTxt.Get(), w->goldTxt.Get()}) {
+            std::string what = (t == w->gemTxt.Get() ? "gems " : "money ") + std::to_string(value);
+            ASSERT_EQ(t->displayText(), std::to_string(value));
+            uikit::Vec2 drawn = t->textSize();  // left-aligned from the field's left edge
+            EXPECT_FLOAT_EQ(drawn.y, lineHeight) << what << ": not one line at full size";
+            EXPECT_LE(drawn.x, t->width()) << what;
+            auto* pill = t->parent()->GetChild("bg");
+            ASSERT_TRUE(pill);
+            uikit::Rect text = box(t, {drawn.x, t->height()});
+            EXPECT_TRUE(inside(text, box(pill, pill->size()))) << what << ": out of its pill";
+            EXPECT_FALSE(overlaps(text, plus)) << what << ": under the \"+\"";
+        }
+    }
+}
+
 }  // namespace
