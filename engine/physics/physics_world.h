@@ -116,6 +116,11 @@ class PhysicsWorld final : public Service {
 
   private:
     friend class physics_detail::ContactEvents;
+    // Broadphase group and mask of an object on `layer` (see the top of this file).
+    struct LayerFilter {
+        int group, mask;
+    };
+    LayerFilter FilterOf(int layer) const;
     void DetectChanges();
     void ApplyStructure();
     void ApplyPoses();
