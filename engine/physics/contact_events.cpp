@@ -47,16 +47,6 @@ bool Dynamic(const ColliderRec* r) {
     return r->body && !r->body->kinematic;
 }
 
-ColliderRec* SideOf(const btCollisionObject* o, int index) {
-    int tag = o->getUserIndex();
-    if (tag == PhysicsWorld::kObjectTag) return static_cast<ColliderRec*>(o->getUserPointer());
-    if (tag != PhysicsWorld::kBodyTag) return nullptr;
-    auto* b = static_cast<BodyRec*>(o->getUserPointer());
-    if (b->children.size() == 1) return b->children[0];
-    if (index < 0 || index >= int(b->children.size())) return nullptr;
-    return b->children[size_t(index)];
-}
-
 Vec3 VelocityOf(const ColliderRec* r) {
     return r->body ? ToGlm(r->body->preVelocity) : Vec3(0.0f);
 }
@@ -78,10 +68,7 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const int t0 = o0->getUserIndex(), t1 = o1->getUserIndex();
-        if ((t0 != PhysicsWorld::kObjectTag && t0 != PhysicsWorld::kBodyTag) ||
-            (t1 != PhysicsWorld::kObjectTag && t1 != PhysicsWorld::kBodyTag))
-            continue;
+        if (!IsOurs(o0) || !IsOurs(o1)) continue;
         ColliderRec* last0 = nullptr;
         ColliderRec* last1 = nullptr;
         bool lastOk = false;
@@ -89,8 +76,8 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
             const btManifoldPoint& p = m->getContactPoint(j);
             const btScalar dist = p.getDistance();
             if (dist > offset) continue;
-            ColliderRec* c0 = SideOf(o0, p.m_index0);
-            ColliderRec* c1 = SideOf(o1, p.m_index1);
+            ColliderRec* c0 = RecordOf(o0, p.m_index0);
+            ColliderRec* c1 = RecordOf(o1, p.m_index1);
             if (!c0 || !c1 || c0 == c1 || c0->removed || c1->removed) continue;
             const bool trigger = c0->trigger || c1->trigger;
             // A trigger counts only while the shapes overlap.

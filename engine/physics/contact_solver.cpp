@@ -11,15 +11,8 @@ namespace {
 
 // The material of the collider a contact point belongs to; null for foreign objects.
 const PhysicMaterial* MaterialOf(const btCollisionObject* o, int index) {
-    int tag = o->getUserIndex();
-    if (tag == PhysicsWorld::kObjectTag)
-        return &static_cast<const ColliderRec*>(o->getUserPointer())->material;
-    if (tag != PhysicsWorld::kBodyTag) return nullptr;
-    auto* b = static_cast<const BodyRec*>(o->getUserPointer());
-    if (b->children.empty()) return nullptr;
-    if (b->children.size() == 1) return &b->children[0]->material;
-    if (index < 0 || index >= int(b->children.size())) return nullptr;
-    return &b->children[size_t(index)]->material;
+    const ColliderRec* r = RecordOf(o, index);
+    return r ? &r->material : nullptr;
 }
 
 float MaxDepenetration(const btCollisionObject* o) {

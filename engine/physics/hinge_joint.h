@@ -1,8 +1,9 @@
 #pragma once
 // A hinge between this object's rigid body and `connectedBody`, or the world when that is
 // empty. `anchor` and `axis` are in this object's local space. The connected anchor is taken
-// from the pose at the moment the joint is first built (autoConfigureConnectedAnchor), so a
-// joint made where the bodies stand holds them there.
+// from the pose at the moment the joint is first built, and again whenever `connectedBody`
+// changes (autoConfigureConnectedAnchor), so a joint made or reconnected where the bodies stand
+// holds them there.
 //
 // Needs a Rigidbody on the same object; without one it logs once and does nothing. A
 // connectedBody that is set but destroyed is refused with one log line; one destroyed later

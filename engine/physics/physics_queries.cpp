@@ -12,6 +12,7 @@ namespace engine::Physics {
 namespace {
 
 using physics_detail::Finite;
+using physics_detail::IsOurs;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
@@ -55,11 +56,6 @@ Collider* Accept(const PhysicsWorld& w, const btCollisionObject* obj,
     return c;
 }
 
-bool Ours(const btCollisionObject* o) {
-    int tag = o->getUserIndex();
-    return tag == PhysicsWorld::kObjectTag || tag == PhysicsWorld::kBodyTag;
-}
-
 void Fill(RaycastHit& hit, Collider* c, btVector3 point, btVector3 normal, float distance) {
     hit.point = ToGlm(point);
     hit.normal = glm::normalize(ToGlm(normal));
@@ -77,7 +73,7 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
     ClosestRay(const PhysicsWorld& world, uint32_t m, bool t) : w(world), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Ours(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return IsOurs(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
@@ -106,7 +102,7 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
     AllRay(const PhysicsWorld& world, uint32_t m, bool t) : w(world), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Ours(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return IsOurs(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
@@ -134,7 +130,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     btVector3 point{0, 0, 0}, normal{0, 0, 0};
     ClosestSweep(const PhysicsWorld& world, uint32_t m, bool t) : w(world), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Ours(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return IsOurs(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {

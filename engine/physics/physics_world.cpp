@@ -43,6 +43,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     bt_->config = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
     bt_->dispatcher = std::make_unique<btCollisionDispatcher>(bt_->config.get());
     bt_->broadphase = std::make_unique<btDbvtBroadphase>();
+    bt_->broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pairFilter);
     bt_->solver = std::make_unique<ContactSolver>();
     bt_->world = std::make_unique<btSoftRigidDynamicsWorld>(
         bt_->dispatcher.get(), bt_->broadphase.get(), bt_->solver.get(), bt_->config.get());
@@ -173,8 +174,9 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
 void PhysicsWorld::RefreshFilter(btCollisionObject* obj, int layer) {
     btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
     if (!proxy) return;
-    proxy->m_collisionFilterGroup = int(1u << std::clamp(layer, 0, 31));
-    proxy->m_collisionFilterMask = int(LayerCollisionMask(layer));
+    const LayerFilter f = FilterOf(layer);
+    proxy->m_collisionFilterGroup = f.group;
+    proxy->m_collisionFilterMask = f.mask;
     // A new proxy with the new filter: pairs it now forbids go, pairs it now allows are found
     // even if nothing moves.
     bt_->world->refreshBroadphaseProxy(obj);
@@ -194,17 +196,8 @@ void PhysicsWorld::RemoveBodyRemovedListener(int id) {
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) const {
-    if (!obj) return nullptr;
-    int tag = obj->getUserIndex();
-    if (tag == kObjectTag) {
-        auto* c = static_cast<const ColliderRec*>(obj->getUserPointer());
-        return c->removed ? nullptr : c->collider;
-    }
-    if (tag != kBodyTag) return nullptr;
-    auto* b = static_cast<const BodyRec*>(obj->getUserPointer());
-    if (b->children.size() == 1) return b->children[0]->collider;
-    if (childIndex < 0 || childIndex >= int(b->children.size())) return nullptr;
-    return b->children[size_t(childIndex)]->collider;
+    const ColliderRec* c = RecordOf(obj, childIndex);
+    return c && !c->removed ? c->collider : nullptr;
 }
 
 // ---- registration -------------------------------------------------------------------------

@@ -9,8 +9,9 @@
 //
 // Broadphase filtering: an object on layer L has group 1 << L and mask = row L of the layer
 // collision matrix, so other packages can give their objects a group and mask in the same bit
-// space. Collision objects made here carry a user index of kObjectTag or kBodyTag; objects
-// with any other user index belong to someone else and are ignored by events and queries.
+// space. The colliders of one rigid body (its compound and its triggers) never pair.
+// Collision objects made here carry a user index of kObjectTag or kBodyTag; objects with any
+// other user index belong to someone else and are ignored by events and queries.
 //
 // Main thread only.
 #include <cstdint>
@@ -116,6 +117,11 @@ class PhysicsWorld final : public Service {
 
   private:
     friend class physics_detail::ContactEvents;
+    // Broadphase group and mask of an object on `layer` (see the top of this file).
+    struct LayerFilter {
+        int group, mask;
+    };
+    LayerFilter FilterOf(int layer) const;
     void DetectChanges();
     void ApplyStructure();
     void ApplyPoses();

@@ -36,7 +36,30 @@ btVector3 AngularFactor(int flags) {
                      flags & RigidbodyConstraints::FreezeRotationZ ? 0 : 1);
 }
 
+// Builds the collider's Bullet shape again when its geometry, world scale or concavity changed
+// (the old one is retired: a compound may still point at it). Returns whether it did.
+bool UpdateShape(BulletParts& bt, ColliderRec& c, const ColliderGeometry& g, Vec3 scale,
+                 bool allowConcave) {
+    if (!c.needsShape && c.shape && SameScale(scale, c.scale) && c.allowConcave == allowConcave)
+        return false;
+    bt.Retire(c.shape);
+    bt.Retire(c.triangles);
+    BuiltShape s = BuildShape(g, scale, allowConcave);
+    c.shape = std::move(s.shape);  // null for an invalid mesh: logged where it was set
+    c.triangles = std::move(s.triangles);
+    c.volume = s.volume;
+    c.inscribed = s.inscribed;
+    c.scale = scale;
+    c.allowConcave = allowConcave;
+    c.needsShape = false;
+    return true;
+}
+
 }  // namespace
+
+PhysicsWorld::LayerFilter PhysicsWorld::FilterOf(int layer) const {
+    return {int(1u << std::clamp(layer, 0, 31)), int(LayerCollisionMask(layer))};
+}
 
 void PhysicsWorld::ApplyStructure() {
     if (!structureDirty_) return;
@@ -106,23 +129,12 @@ void PhysicsWorld::BuildStatic(ColliderRec& c) {
     Collider* col = c.collider;
     if (!t || !col) return;
     const ColliderGeometry g = col->geometry();
-    const Vec3 scale = t->lossyScale();
-    if (c.needsShape || !c.object || !SameScale(scale, c.scale)) {
+    // Concave triggers cannot tell inside from outside: they use the hull.
+    if (UpdateShape(*bt_, c, g, t->lossyScale(), !c.trigger) || !c.object) {
         RemoveObject(c);
-        bt_->Retire(c.shape);
-        bt_->Retire(c.triangles);
-        // Concave triggers cannot tell inside from outside: they use the hull.
-        BuiltShape s = BuildShape(g, scale, !c.trigger);
-        c.needsShape = false;
         c.needsPose = false;
-        c.scale = scale;
         c.material = col->material();
-        c.allowConcave = !c.trigger;
-        if (!s.shape) return;  // invalid mesh: logged where it was set
-        c.shape = std::move(s.shape);
-        c.triangles = std::move(s.triangles);
-        c.volume = s.volume;
-        c.inscribed = s.inscribed;
+        if (!c.shape) return;
         c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.shape.get());
         c.object->setWorldTransform(ColliderPose(t, g));
@@ -133,8 +145,8 @@ void PhysicsWorld::BuildStatic(ColliderRec& c) {
         c.object->setRestitution(c.material.bounciness);
         c.object->setUserIndex(kObjectTag);
         c.object->setUserPointer(&c);
-        bt_->world->addCollisionObject(c.object.get(), int(1u << std::clamp(c.layer, 0, 31)),
-                                       int(LayerCollisionMask(c.layer)));
+        const LayerFilter f = FilterOf(c.layer);
+        bt_->world->addCollisionObject(c.object.get(), f.group, f.mask);
         c.object->setActivationState(ISLAND_SLEEPING);
         c.objectInWorld = true;
         WakeAround(c.object.get());
@@ -181,26 +193,11 @@ void PhysicsWorld::BuildBody(BodyRec& b) {
         Collider* col = c->collider;
         if (!ct || !col) continue;
         const ColliderGeometry g = col->geometry();
-        const Vec3 cs = ct->lossyScale();
-        const bool allowConcave = !dynamic;
-        if (c->needsShape || !c->shape || !SameScale(cs, c->scale) ||
-            c->allowConcave != allowConcave) {
-            bt_->Retire(c->shape);
-            bt_->Retire(c->triangles);
-            BuiltShape s = BuildShape(g, cs, allowConcave);
-            if (!allowConcave && g.kind == ColliderGeometry::Kind::TriangleMesh && !c->warnedHull) {
-                c->warnedHull = true;
-                Log::Warn(
-                    "mesh collider '{}': a non-convex mesh on a moving body uses its convex hull",
-                    NameOf(col));
-            }
-            c->shape = std::move(s.shape);
-            c->triangles = std::move(s.triangles);
-            c->volume = s.volume;
-            c->inscribed = s.inscribed;
-            c->scale = cs;
-            c->allowConcave = allowConcave;
-            c->needsShape = false;
+        if (UpdateShape(*bt_, *c, g, ct->lossyScale(), !dynamic) && dynamic &&
+            g.kind == ColliderGeometry::Kind::TriangleMesh && !c->warnedHull) {
+            c->warnedHull = true;
+            Log::Warn("mesh collider '{}': a non-convex mesh on a moving body uses its convex hull",
+                      NameOf(col));
         }
         c->material = col->material();
         c->local = poseInv * ColliderPose(ct, g);
@@ -270,8 +267,8 @@ void PhysicsWorld::BuildBody(BodyRec& b) {
         b.body->setCcdSweptSphereRadius(0);
     }
     b.layer = go ? go->layer() : 0;
-    bt_->world->addRigidBody(b.body.get(), int(1u << std::clamp(b.layer, 0, 31)),
-                             int(LayerCollisionMask(b.layer)));
+    const LayerFilter f = FilterOf(b.layer);
+    bt_->world->addRigidBody(b.body.get(), f.group, f.mask);
     b.inWorld = true;
     if (!dynamic) {
         b.body->forceActivationState(DISABLE_DEACTIVATION);
@@ -329,19 +326,7 @@ void PhysicsWorld::BuildTriggerObjects(BodyRec& b) {
         Collider* col = c->collider;
         if (!ct || !col) continue;
         const ColliderGeometry g = col->geometry();
-        const Vec3 cs = ct->lossyScale();
-        if (c->needsShape || !c->shape || !SameScale(cs, c->scale) || c->allowConcave) {
-            bt_->Retire(c->shape);
-            bt_->Retire(c->triangles);
-            BuiltShape s = BuildShape(g, cs, false);
-            c->shape = std::move(s.shape);
-            c->triangles = std::move(s.triangles);
-            c->volume = s.volume;
-            c->inscribed = s.inscribed;
-            c->scale = cs;
-            c->allowConcave = false;
-            c->needsShape = false;
-        }
+        UpdateShape(*bt_, *c, g, ct->lossyScale(), false);
         c->material = col->material();
         c->local = poseInv * ColliderPose(ct, g);
         c->sig = ChainSignature(ct, t);
@@ -354,8 +339,8 @@ void PhysicsWorld::BuildTriggerObjects(BodyRec& b) {
         c->object->setUserIndex(kObjectTag);
         c->object->setUserPointer(c);
         c->object->setWorldTransform(b.body->getWorldTransform() * b.comInv * c->local);
-        bt_->world->addCollisionObject(c->object.get(), int(1u << std::clamp(c->layer, 0, 31)),
-                                       int(LayerCollisionMask(c->layer)));
+        const LayerFilter f = FilterOf(c->layer);
+        bt_->world->addCollisionObject(c->object.get(), f.group, f.mask);
         c->object->forceActivationState(DISABLE_DEACTIVATION);
         c->objectInWorld = true;
     }
@@ -472,24 +457,28 @@ void PhysicsWorld::BuildJoint(JointRec& j) {
     const Vec3 worldAxis = glm::normalize(ta->TransformDirection(hj->axis()));
     const btVector3 pivotInA = frameA.inverse() * ToBt(worldPivot);
     const btVector3 axisInA = frameA.getBasis().transpose() * ToBt(worldAxis);
+    // The connected anchor comes from the pose when the joint is first made and again whenever
+    // it is connected to another body or to the world; rebuilds in between keep it, so a joint
+    // that drifted is pulled back rather than re-anchored where it drifted to.
+    const bool deriveAnchor = hj->autoConfigureConnectedAnchor() &&
+                              (!j.connectedAnchorSet || !(j.anchorFor == connected));
     btVector3 pivotInB, axisInB;
     btRigidBody* bodyB = nullptr;
     if (b) {
         Transform* tb = b->transform.Get();
-        if (hj->autoConfigureConnectedAnchor() && !j.connectedAnchorSet)
-            hj->connectedAnchor_ = tb->InverseTransformPoint(worldPivot);
+        if (deriveAnchor) hj->connectedAnchor_ = tb->InverseTransformPoint(worldPivot);
         const btTransform frameB = b->body->getCenterOfMassTransform();
         pivotInB = frameB.inverse() * ToBt(tb->TransformPoint(hj->connectedAnchor()));
         axisInB = frameB.getBasis().transpose() * ToBt(worldAxis);
         bodyB = b->body.get();
     } else {
-        if (hj->autoConfigureConnectedAnchor() && !j.connectedAnchorSet)
-            hj->connectedAnchor_ = worldPivot;
+        if (deriveAnchor) hj->connectedAnchor_ = worldPivot;
         pivotInB = ToBt(hj->connectedAnchor());
         axisInB = ToBt(worldAxis);
         bodyB = &btTypedConstraint::getFixedBody();
     }
     j.connectedAnchorSet = true;
+    j.anchorFor = connected;
     j.constraint = std::make_unique<btHingeConstraint>(*a->body, *bodyB, pivotInA, pivotInB,
                                                        axisInA, axisInB, false);
     // Angles count from the pose the joint was first made in.

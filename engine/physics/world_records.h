@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::physics_detail {
@@ -102,11 +103,54 @@ struct JointRec {
     bool angleKnown = false;
     bool wasActive = false;
     bool connectedAnchorSet = false;
+    ObjectId anchorFor{};  // the connectedBody the connected anchor was taken for
     bool warned = false;
+};
+
+// Whether this world made the Bullet object (see the tags in physics_world.h).
+inline bool IsOurs(const btCollisionObject* o) {
+    const int tag = o ? o->getUserIndex() : 0;
+    return tag == PhysicsWorld::kObjectTag || tag == PhysicsWorld::kBodyTag;
+}
+
+// The collider a Bullet object and compound child index stand for; null for foreign objects and
+// indices out of range. The record may be a removed one that a dispatch still holds.
+inline ColliderRec* RecordOf(const btCollisionObject* o, int childIndex) {
+    if (!IsOurs(o)) return nullptr;
+    if (o->getUserIndex() == PhysicsWorld::kObjectTag)
+        return static_cast<ColliderRec*>(o->getUserPointer());
+    auto* b = static_cast<BodyRec*>(o->getUserPointer());
+    if (b->children.size() == 1) return b->children[0];
+    if (childIndex < 0 || childIndex >= int(b->children.size())) return nullptr;
+    return b->children[size_t(childIndex)];
+}
+
+// The rigid body a Bullet object is part of (the body itself, or one of its triggers); null for
+// static colliders and foreign objects.
+inline BodyRec* OwnerOf(const btCollisionObject* o) {
+    if (!IsOurs(o)) return nullptr;
+    if (o->getUserIndex() == PhysicsWorld::kBodyTag)
+        return static_cast<BodyRec*>(o->getUserPointer());
+    return static_cast<ColliderRec*>(o->getUserPointer())->body;
+}
+
+// Broadphase filter of the world: Bullet's own group and mask test, and no pair between two
+// colliders of one rigid body (its compound and its triggers), so a body's sensors never report
+// the body itself or each other.
+class PairFilter final : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const BodyRec* a = OwnerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        return !a || a != OwnerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
 };
 
 // The Bullet objects of one world, in construction order (destroyed in reverse).
 struct BulletParts {
+    PairFilter pairFilter;  // the broadphase's pair cache points at it
     std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;

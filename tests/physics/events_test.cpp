@@ -66,7 +66,21 @@ struct DeathCase {
     bool ballFirst;
     std::function<void(Gate&)> act;  // run once, inside the first Enter callback
     Log expected;
+    std::function<void(Gate&)> setup = nullptr;  // run before the first step
 };
+
+// A listening sphere under the ball, part of the ball's body.
+GameObject* Rider(Gate& g, const std::string& name, Vec3 local, bool trigger) {
+    GameObject* r = GameObject::Create(name, g.ball->transform());
+    r->transform()->SetLocalPosition(local);
+    auto* s = r->AddComponent<engine::SphereCollider>();
+    s->SetRadius(0.2f);
+    s->SetIsTrigger(trigger);
+    auto* rec = r->AddComponent<Recorder>();
+    rec->label = name;
+    rec->log = &g.log;
+    return r;
+}
 
 void PrintTo(const DeathCase& c, std::ostream* os) {
     *os << c.name;
@@ -85,6 +99,7 @@ TEST_P(TriggerDeath, Sequence) {
         }
     };
     (c.ballFirst ? g.ballRec : g.gateRec)->react = once;
+    if (c.setup) c.setup(g);
     g.Run();
     EXPECT_EQ(g.log, c.expected) << c.name;
     EXPECT_GE(g.env.world().stepCount(), 60u);  // the world kept stepping
@@ -92,39 +107,64 @@ TEST_P(TriggerDeath, Sequence) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TriggerDeath,
-    ::testing::Values(DeathCase{"gate destroys the ball (end of frame)",
-                                false,
-                                [](Gate& g) { engine::Destroy(g.ball); },
-                                {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}},
-                      DeathCase{"gate destroys the ball at once",
-                                false,
-                                [](Gate& g) { engine::DestroyImmediate(g.ball); },
-                                {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}},
-                      DeathCase{"gate switches itself off",
-                                false,
-                                [](Gate& g) { g.gate->SetActive(false); },
-                                {"gate.TriggerEnter:ball"}},
-                      DeathCase{"gate destroys itself",
-                                false,
-                                [](Gate& g) { engine::Destroy(g.gate); },
-                                {"gate.TriggerEnter:ball"}},
-                      DeathCase{"ball destroys the gate",
-                                true,
-                                [](Gate& g) { engine::Destroy(g.gate); },
-                                {"ball.TriggerEnter:gate", "ball.TriggerExit:gate"}},
-                      DeathCase{"ball switches itself off",
-                                true,
-                                [](Gate& g) { g.ball->SetActive(false); },
-                                {"ball.TriggerEnter:gate"}},
-                      DeathCase{
-                          "gate disables its collider",
-                          false,
-                          [](Gate& g) { g.gate->GetComponent<Collider>()->SetEnabled(false); },
-                          {"gate.TriggerEnter:ball"}},
-                      DeathCase{"gate disables the ball's script",
-                                false,
-                                [](Gate& g) { g.ballRec->SetEnabled(false); },
-                                {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}}),
+    ::testing::Values(
+        DeathCase{"gate destroys the ball (end of frame)",
+                  false,
+                  [](Gate& g) { engine::Destroy(g.ball); },
+                  {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}},
+        DeathCase{"gate destroys the ball at once",
+                  false,
+                  [](Gate& g) { engine::DestroyImmediate(g.ball); },
+                  {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}},
+        DeathCase{"gate switches itself off",
+                  false,
+                  [](Gate& g) { g.gate->SetActive(false); },
+                  {"gate.TriggerEnter:ball"}},
+        DeathCase{"gate destroys itself",
+                  false,
+                  [](Gate& g) { engine::Destroy(g.gate); },
+                  {"gate.TriggerEnter:ball"}},
+        DeathCase{"ball destroys the gate",
+                  true,
+                  [](Gate& g) { engine::Destroy(g.gate); },
+                  {"ball.TriggerEnter:gate", "ball.TriggerExit:gate"}},
+        DeathCase{"ball switches itself off",
+                  true,
+                  [](Gate& g) { g.ball->SetActive(false); },
+                  {"ball.TriggerEnter:gate"}},
+        DeathCase{"gate disables its collider",
+                  false,
+                  [](Gate& g) { g.gate->GetComponent<Collider>()->SetEnabled(false); },
+                  {"gate.TriggerEnter:ball"}},
+        DeathCase{"gate disables the ball's script",
+                  false,
+                  [](Gate& g) { g.ballRec->SetEnabled(false); },
+                  {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"}},
+        // The rider enters in the same step, after the ball in dispatch order.
+        DeathCase{"gate destroys the ball while its child is inside too",
+                  false,
+                  [](Gate& g) { engine::Destroy(g.ball); },
+                  {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"},
+                  [](Gate& g) { Rider(g, "rider", Vec3(0.5f, 0, 0), true); }},
+        DeathCase{"gate destroys the ball while its solid child is inside too",
+                  false,
+                  [](Gate& g) { engine::Destroy(g.ball); },
+                  {"gate.TriggerEnter:ball", "gate.TriggerExit:ball"},
+                  [](Gate& g) { Rider(g, "rider", Vec3(0.5f, 0, 0), false); }},
+        // Sensors on the ball's body hear the gate, never the ball or each other.
+        DeathCase{"ball carries two sensors of its own",
+                  false,
+                  [](Gate&) {},
+                  {"gate.TriggerEnter:ball", "ball.TriggerEnter:gate", "gate.TriggerEnter:s1",
+                   "s1.TriggerEnter:gate", "ball.TriggerEnter:gate", "gate.TriggerEnter:s2",
+                   "s2.TriggerEnter:gate", "ball.TriggerEnter:gate", "gate.TriggerExit:ball",
+                   "ball.TriggerExit:gate", "gate.TriggerExit:s1", "s1.TriggerExit:gate",
+                   "ball.TriggerExit:gate", "gate.TriggerExit:s2", "s2.TriggerExit:gate",
+                   "ball.TriggerExit:gate"},
+                  [](Gate& g) {
+                      Rider(g, "s1", Vec3(0), true);
+                      Rider(g, "s2", Vec3(0), true);
+                  }}),
     [](const ::testing::TestParamInfo<DeathCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST(Triggers, TwoBallsInOneStepOnlyTheFirstCountsWhenTheDoorCloses) {

@@ -168,3 +168,72 @@ TEST(Hinge, LimitsCountFromTheStartPose) {
     EXPECT_LE(std::abs(hinge->angle()), 33.0f);
     EXPECT_GE(std::abs(hinge->angle()), 25.0f);
 }
+
+namespace {
+
+// A rod hinged to one thing (a post or the world), then connected to another while it hangs.
+// Wherever it is connected, its hinged end stays where it was; a post carries it along.
+enum class To { World, PostA, PostB };
+
+struct ReconnectCase {
+    const char* name;
+    To first, then;
+};
+
+void PrintTo(const ReconnectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HingeReconnect : public ::testing::TestWithParam<ReconnectCase> {};
+
+TEST_P(HingeReconnect, KeepsTheHingedEndWhereItIs) {
+    const ReconnectCase& c = GetParam();
+    Env env;
+    // Posts without colliders, away from the pivot, so an anchor kept in the wrong body's
+    // space pulls the rod's end somewhere else.
+    auto post = [](const char* name, Vec3 p) {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetPosition(p);
+        auto* rb = g->AddComponent<engine::Rigidbody>();
+        rb->SetIsKinematic(true);
+        return rb;
+    };
+    engine::Rigidbody* a = post("a", Vec3(0, 3, 0));  // at the pivot
+    engine::Rigidbody* b = post("b", Vec3(2, 5, 0));
+    auto target = [&](To t) { return t == To::PostA ? a : t == To::PostB ? b : nullptr; };
+    GameObject* rod = Rod(Vec3(1, 3, 0));
+    auto* hinge = rod->AddComponent<engine::HingeJoint>();
+    hinge->connectedBody = target(c.first);
+    hinge->SetAnchor(Vec3(-1, 0, 0));
+    hinge->SetAxis(Vec3(0, 0, 1));
+    Vec3 pivot(0, 3, 0);
+    auto end = [&] { return rod->transform()->TransformPoint(Vec3(-1, 0, 0)); };
+    env.Step(30);  // swinging
+    ASSERT_LT(glm::distance(end(), pivot), 0.02f);
+    hinge->connectedBody = target(c.then);
+    for (int i = 0; i < 60; ++i) {
+        env.Step();
+        ASSERT_LT(glm::distance(end(), pivot), 0.03f) << c.name << ", step " << i;
+    }
+    EXPECT_TRUE(hinge->isActive());
+    if (engine::Rigidbody* carrier = target(c.then)) {
+        const Vec3 from = carrier->transform()->position();
+        for (int i = 1; i <= 25; ++i) {
+            carrier->MovePosition(from + Vec3(0.02f * float(i), 0, 0));
+            env.Step();
+        }
+        pivot += Vec3(0.5f, 0, 0);
+        EXPECT_LT(glm::distance(end(), pivot), 0.05f) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HingeReconnect,
+                         ::testing::Values(ReconnectCase{"post to post", To::PostA, To::PostB},
+                                           ReconnectCase{"post to world", To::PostA, To::World},
+                                           ReconnectCase{"world to post", To::World, To::PostB},
+                                           ReconnectCase{"post kept", To::PostA, To::PostA}),
+                         [](const ::testing::TestParamInfo<ReconnectCase>& i) {
+                             return "case" + std::to_string(i.index);
+                         });
+
+}  // namespace
