@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -155,6 +156,24 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{
             "ReplacedAtTheSameAddress", 0, "replace-next", {"a:1", "c:1"}, {"a:1", "c:1", "B:1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Listeners read payload values as the type they expect; anything else is the fallback.
+TEST(EventValues, ReadAsTheAskedTypeOrTheFallback) {
+    struct Row {
+        Value v;
+        int asInt;
+        std::string asString;
+    } rows[] = {
+        {5, 5, "-"},      {2.9f, 2, "-"},
+        {-2.9f, -2, "-"}, {std::numeric_limits<float>::quiet_NaN(), -1, "-"},
+        {3e9f, -1, "-"},  {std::string("12"), -1, "12"},
+        {true, -1, "-"},  {engine::ObjectId{3, 1}, -1, "-"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ValueAsInt(r.v, -1), r.asInt) << r.v.index();
+        EXPECT_EQ(ValueAsString(r.v, "-"), r.asString) << r.v.index();
+    }
+}
 
 TEST_F(EventBus, CallbackOfADestroyedEngineObjectIsSkipped) {
     struct Sink : engine::Script {
