@@ -27,6 +27,7 @@ int EventListener::Set(Fn fn) {
 }
 
 void EventListener::AddKeyed(Key key, Fn fn) {
+    std::erase_if(entries_, [](const Entry& e) { return !e.key.IsNull() && !e.key.Alive(); });
     if (HasKeyed(key)) return;
     entries_.push_back({key, nextToken_++, std::move(fn)});
 }

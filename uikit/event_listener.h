@@ -3,14 +3,14 @@
 //
 // A listener is either bound to an object and a member function, and then identified by that
 // pair (adding the same pair twice keeps one entry; Remove(obj, &T::Method) takes it out), or a
-// plain callable identified by the token Add returns. Listeners added or removed while the
-// event runs take effect from the next call.
-#include <array>
-#include <cstring>
+// plain callable identified by the token Add returns. The pair includes the object's registry id,
+// so an entry left by a disposed object neither blocks nor doubles a new object's listener at the
+// same address: adding a pair drops the entries of objects that are gone. Listeners added or
+// removed while the event runs take effect from the next call.
 #include <functional>
-#include <typeinfo>
 #include <vector>
 
+#include "engine/core/member_key.h"
 #include "uikit/geometry.h"
 
 namespace uikit {
@@ -72,14 +72,7 @@ class EventListener {
     void Call(EventContext& ctx) const;
 
   private:
-    struct Key {
-        const void* object = nullptr;
-        const std::type_info* type = nullptr;
-        std::array<unsigned char, 32> method{};
-        bool operator==(const Key& o) const {
-            return object == o.object && type && o.type && *type == *o.type && method == o.method;
-        }
-    };
+    using Key = engine::MemberKey;
     struct Entry {
         Key key;
         int token = 0;
@@ -87,12 +80,7 @@ class EventListener {
     };
     template <class T, class M>
     static Key KeyOf(T* obj, M method) {
-        static_assert(sizeof(M) <= 32, "member function pointer too large for a listener key");
-        Key k;
-        k.object = obj;
-        k.type = &typeid(M);
-        std::memcpy(k.method.data(), &method, sizeof(M));
-        return k;
+        return Key::Of(obj, method);
     }
     void AddKeyed(Key key, Fn fn);
     void RemoveKeyed(const Key& key);

@@ -15,6 +15,8 @@ struct Boss_ConfigData {
     std::string SwordPerfab_1;
     std::string Perfab_2;
     std::string Effect;
+
+    bool operator==(const Boss_ConfigData&) const = default;
 };
 
 class Boss_Config : public ConfigTable<Boss_Config, Boss_ConfigData> {

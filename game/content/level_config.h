@@ -17,6 +17,8 @@ struct Level_ConfigData {
     std::string Perfab_2;
     int Reward = 0;
     std::string Effect;
+
+    bool operator==(const Level_ConfigData&) const = default;
 };
 
 class Level_Config : public ConfigTable<Level_Config, Level_ConfigData> {

@@ -20,6 +20,8 @@ struct Update_ConfigData {
     int COST_3 = 0;
     std::string PERFAB_3;
     std::string DESC_2;
+
+    bool operator==(const Update_ConfigData&) const = default;
 };
 
 class Update_Config : public ConfigTable<Update_Config, Update_ConfigData> {

@@ -1,15 +1,15 @@
 #pragma once
 // A listener bound to an object and one of its methods. Two callbacks are equal when both the
 // object and the method are the same, so a freshly bound callback unsubscribes an earlier one.
-// A callback bound to an engine object (a script, a window) is not called once that object is
-// gone, even if it never unsubscribed.
-#include <cstring>
+// A callback bound to an engine object (a script, a window) also carries that object's id: it
+// is not called once the object is gone, even if it never unsubscribed, and it never equals a
+// callback of a new object that happens to live at the same address.
 #include <functional>
 #include <string>
-#include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 
-#include "engine/core/object.h"
+#include "engine/core/member_key.h"
+#include "game/core/type_name.h"
 #include "game/core/value.h"
 
 namespace game {
@@ -21,37 +21,24 @@ class CallBack {
     template <class T>
     static CallBack Bind(T* target, void (T::*method)(const Values&)) {
         CallBack cb;
-        cb.target_ = target;
-        cb.type_ = std::type_index(typeid(T));
-        static_assert(sizeof(method) <= sizeof(cb.method_), "member pointer too large");
-        std::memcpy(cb.method_, &method, sizeof(method));
-        cb.methodSize_ = sizeof(method);
+        cb.key_ = engine::MemberKey::Of(target, method);
         cb.invoke_ = [target, method](const Values& p) { (target->*method)(p); };
-        if constexpr (std::is_base_of_v<engine::Object, T>) cb.engineObject_ = target->Id();
         cb.name_ = TypeName(typeid(T));
         return cb;
     }
 
     // False once the bound engine object is gone.
-    bool Alive() const;
+    bool Alive() const { return key_.Alive(); }
     void operator()(const Values& p) const {
         if (invoke_ && Alive()) invoke_(p);
     }
-    bool operator==(const CallBack& o) const {
-        return target_ == o.target_ && type_ == o.type_ && methodSize_ == o.methodSize_ &&
-               std::memcmp(method_, o.method_, methodSize_) == 0;
-    }
+    bool operator==(const CallBack& o) const { return key_ == o.key_; }
     // Stable text form: the bound type's name.
     const std::string& ToString() const { return name_; }
 
   private:
-    static std::string TypeName(const std::type_info& t);
-    const void* target_ = nullptr;
-    std::type_index type_ = std::type_index(typeid(void));
-    alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
-    size_t methodSize_ = 0;
+    engine::MemberKey key_;
     std::function<void(const Values&)> invoke_;
-    engine::ObjectId engineObject_{};
     std::string name_;
 };
 

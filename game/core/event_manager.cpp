@@ -10,6 +10,10 @@ EventManager& EventManager::Instace() {
     return engine::Engine::Get().Service<EventManager>();
 }
 
+void EventManager::DropDead(std::vector<CallBack>& list) {
+    std::erase_if(list, [](const CallBack& cb) { return !cb.Alive(); });
+}
+
 void EventManager::AddEvent(EventKey eventType, const CallBack& callBack) {
     auto it = mEventPool.find(eventType);
     if (it == mEventPool.end()) {
@@ -17,6 +21,7 @@ void EventManager::AddEvent(EventKey eventType, const CallBack& callBack) {
         return;
     }
     auto& list = it->second;
+    DropDead(list);
     if (std::find(list.begin(), list.end(), callBack) != list.end()) {
         engine::Log::Info("已添加该事件监听:{}", callBack.ToString());
         return;
@@ -31,6 +36,7 @@ void EventManager::RemoveEvent(EventKey eventType, const CallBack& callBack) {
         return;
     }
     auto& list = it->second;
+    DropDead(list);
     auto found = std::find(list.begin(), list.end(), callBack);
     if (found != list.end()) list.erase(found);
 }
@@ -41,6 +47,7 @@ void EventManager::EmitEvent(EventKey eventType, const Values& param) {
         engine::Log::Info("没有添加该事件:{}", EventKeyName(eventType));
         return;
     }
+    DropDead(it->second);
     const std::vector<CallBack> snapshot = it->second;
     for (const CallBack& cb : snapshot) {
         // Re-find the key each time: a listener may have changed the pool.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/prefs.h"
 #include "tests/app/run_game.h"
@@ -11,6 +15,44 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A PNG read back: RGBA rows, top row first.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    // The share of the pixels in `box` (x0, y0, x1, y1 in fractions of the picture, top-left
+    // origin) whose every channel is within 40 of `colour`.
+    float Share(glm::vec4 box, glm::ivec3 colour) const {
+        int total = 0, matching = 0;
+        for (int y = int(box.y * h); y < int(box.w * h); ++y)
+            for (int x = int(box.x * w); x < int(box.z * w); ++x) {
+                const unsigned char* p = &rgba[4 * (size_t(y) * w + x)];
+                ++total;
+                if (std::abs(p[0] - colour.r) <= 40 && std::abs(p[1] - colour.g) <= 40 &&
+                    std::abs(p[2] - colour.b) <= 40)
+                    ++matching;
+            }
+        return total ? float(matching) / float(total) : 0.0f;
+    }
+};
+
+Picture ReadPng(const fs::path& path) {
+    Picture pic;
+    int comp = 0;
+    stbi_uc* px = stbi_load(path.string().c_str(), &pic.w, &pic.h, &comp, 4);
+    if (!px) return {};
+    pic.rgba.assign(px, px + size_t(pic.w) * pic.h * 4);
+    stbi_image_free(px);
+    return pic;
+}
+
+// A part of the screen and the colour most of it shows.
+struct Region {
+    const char* what;
+    glm::vec4 box;
+    glm::ivec3 colour;
+    float share;
+};
 
 class Replay : public ::testing::Test {
   protected:
@@ -56,7 +98,9 @@ TEST_F(Replay, MalformedInputFileExitsWithCodeTwo) {
         2);
 }
 
-// The home bar in a real window (an offscreen GL context, no display needed).
+// The home bar in a real window (an offscreen GL context, no display needed), read back: the
+// level's layout under the sky, the gem and money pills at the top, the three upgrade cards at
+// the bottom with the ground showing between them.
 TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
     fs::path png = dir / "home.png";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -65,7 +109,29 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
         GTEST_SKIP() << "no GL context could be had here (exit " << rc << ")";
     ASSERT_EQ(rc, 0);
     ASSERT_TRUE(fs::exists(png));
-    EXPECT_GT(fs::file_size(png), 10000u);  // a real picture, not a blank frame
+    const Picture pic = ReadPng(png);
+    ASSERT_EQ(pic.w, 540);
+    ASSERT_EQ(pic.h, 960);
+
+    const glm::ivec3 sky{143, 184, 255}, ground{109, 139, 235}, pill{40, 52, 89}, bar{247, 200, 60},
+        gold{255, 201, 60};
+    const Region regions[] = {
+        {"sky above the layout", {0.0f, 0.0f, 1.0f, 0.02f}, sky, 0.95f},
+        {"gem pill, top left", {0.06f, 0.04f, 0.32f, 0.075f}, pill, 0.6f},
+        {"money pill, top right", {0.6f, 0.04f, 0.85f, 0.075f}, pill, 0.4f},
+        {"ground of the layout", {0.2f, 0.3f, 0.8f, 0.37f}, ground, 0.95f},
+        {"the layout's yellow bar", {0.15f, 0.59f, 0.4f, 0.61f}, bar, 0.8f},
+        {"speed card", {0.035f, 0.775f, 0.32f, 0.96f}, pill, 0.5f},
+        {"attack card", {0.36f, 0.775f, 0.64f, 0.96f}, pill, 0.5f},
+        {"health card", {0.68f, 0.775f, 0.965f, 0.96f}, pill, 0.5f},
+        {"speed card's icon and coin", {0.035f, 0.775f, 0.32f, 0.96f}, gold, 0.05f},
+        {"attack card's icon and coin", {0.36f, 0.775f, 0.64f, 0.96f}, gold, 0.05f},
+        {"health card's icon and coin", {0.68f, 0.775f, 0.965f, 0.96f}, gold, 0.05f},
+        {"gap after the speed card", {0.33f, 0.8f, 0.345f, 0.95f}, ground, 0.95f},
+        {"gap after the attack card", {0.655f, 0.8f, 0.67f, 0.95f}, ground, 0.95f},
+        {"ground below the cards", {0.0f, 0.97f, 1.0f, 1.0f}, ground, 0.95f},
+    };
+    for (const Region& r : regions) EXPECT_GE(pic.Share(r.box, r.colour), r.share) << r.what;
 }
 
 }  // namespace

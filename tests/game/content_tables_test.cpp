@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
+
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
+#include "game/content/table_text.h"
 #include "game/content/update_config.h"
+#include "tests/game/log_capture.h"
 
 using namespace game;
 
@@ -39,10 +47,6 @@ TEST(LevelTable, SpotRowsAndRegularities) {
         EXPECT_EQ(row.Type == 1, !row.Effect.empty()) << id;
     }
     EXPECT_EQ(typed, 9);
-    const auto* before = &Level_Config::GetAll();
-    Level_Config::Load();
-    EXPECT_EQ(&Level_Config::GetAll(), before);
-    EXPECT_EQ(Level_Config::GetAll().size(), 42u);
 }
 
 TEST(UpgradeTable, SpotRowsAndRules) {
@@ -100,6 +104,54 @@ TEST(BossTable, RowsRepeatTheirLevelRows) {
     EXPECT_EQ(Boss_Config::Get("1")->LvID, 3);
     EXPECT_EQ(Boss_Config::Get("9")->LvID, 42);
     EXPECT_EQ(Boss_Config::Get("10"), nullptr);
+}
+
+// Table cells are decimal text: anything else reads as 0 with one log line, never an exception.
+TEST(ContentTables, CellsThatAreNotIntegersReadAsZeroWithOneLine) {
+    struct Row {
+        const char* text;
+        int value;
+        bool logged;
+    } rows[] = {
+        {"450", 450, false},
+        {"-7", -7, false},
+        {"0", 0, false},
+        {"2147483647", INT_MAX, false},
+        {"", 0, true},
+        {"12a", 0, true},
+        {" 5", 0, true},
+        {"1.5", 0, true},
+        {"99999999999", 0, true},
+        {"-2147483649", 0, true},
+    };
+    for (const Row& r : rows) {
+        test::LogCapture lines;
+        EXPECT_EQ(ParseTableInt(r.text, "probe cell"), r.value) << "'" << r.text << "'";
+        EXPECT_EQ(lines.Count("probe cell"), r.logged ? 1 : 0) << "'" << r.text << "'";
+        EXPECT_EQ(int(lines.Lines().size()), r.logged ? 1 : 0) << "'" << r.text << "'";
+    }
+}
+
+// Loading a table again keeps every row object where it was, with the same content: callers
+// keep the `const Row*` that Get gave them.
+template <class Table>
+void ExpectLoadAgainReplacesNothing() {
+    using Row = std::remove_cvref_t<decltype(*Table::Get(""))>;
+    std::map<std::string, std::pair<const Row*, Row>> before;
+    for (const auto& [id, row] : Table::GetAll()) before.emplace(id, std::pair{&row, row});
+    ASSERT_FALSE(before.empty());
+    Table::Load();
+    ASSERT_EQ(Table::GetAll().size(), before.size());
+    for (const auto& [id, was] : before) {
+        EXPECT_EQ(Table::Get(id), was.first) << id;
+        EXPECT_TRUE(*was.first == was.second) << id;  // read through the kept pointer
+    }
+}
+
+TEST(ContentTables, LoadAgainReplacesNothing) {
+    ExpectLoadAgainReplacesNothing<Level_Config>();
+    ExpectLoadAgainReplacesNothing<Update_Config>();
+    ExpectLoadAgainReplacesNothing<Boss_Config>();
 }
 
 }  // namespace

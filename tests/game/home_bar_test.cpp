@@ -3,6 +3,7 @@
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/log_capture.h"
 #include "uikit/gbutton.h"
 #include "uikit/gcomponent.h"
 #include "uikit/ggraph.h"
@@ -129,9 +130,11 @@ TEST_F(HomeBar, OtherButtonsKeepTheirGreyUntilShownAgain) {
 TEST_F(HomeBar, PriceTextThatIsNotANumberBuysNothing) {
     LocalData::Instance().SetMoney(1000);
     GameCom* w = Show();
-    for (const char* text : {"", "abc", "100x", "-5"}) {
+    for (const char* text : {"", "abc", "100x", "-5", "99999999999"}) {
         w->speedUpBtn->GetChild("Cost_Text")->SetText(text);
+        test::LogCapture lines;
         Tap(w->speedUpBtn.Get());
+        EXPECT_EQ(lines.Count("price"), 1) << "'" << text << "'";
         EXPECT_EQ(LocalData::Instance().SpeedGrade(), 1) << "'" << text << "'";
         EXPECT_EQ(LocalData::Instance().Money(), 1000) << "'" << text << "'";
     }

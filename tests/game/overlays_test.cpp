@@ -7,6 +7,7 @@
 #include "game/ui/screens/tips_wnd.h"
 #include "game/ui/screens/touch_wnd.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/log_capture.h"
 #include "uikit/gbutton.h"
 #include "uikit/gcomponent.h"
 #include "uikit/ggraph.h"
@@ -110,9 +111,11 @@ TEST_F(Overlays, FloatingMessagesUsePooledItemsThatNeverCatchTouches) {
 
 TEST_F(Overlays, MalformedMessagesAreDropped) {
     auto& bus = EventManager::Instace();
+    test::LogCapture lines;
     bus.EmitEvent(EventKey::OpenTips, {});
     bus.EmitEvent(EventKey::OpenTips, {42});
     EXPECT_EQ(tips()->contentPane()->numChildren(), 0);
+    EXPECT_EQ(lines.Lines().size(), 2u);  // one line each
 }
 
 TEST_F(Overlays, TipsFromTheBootSceneLoadTheirItemPackageOnDemand) {

@@ -18,14 +18,20 @@ namespace {
 
 class Settings : public test::GameFixture {
   protected:
+    // The dialog as the player opens it; null when the home bar or the dialog is missing.
     SettingWnd* OpenFromHomeBar() {
         Boot(60);
         auto* home = dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
+        if (!home || !home->setBtn) return nullptr;
         Tap(home->setBtn.Get());
         engine.RunFrames(40);
         return dynamic_cast<SettingWnd*>(WindowManager::Instance().GetWndByResName("SetCom"));
     }
-    static int Page(uikit::GButton* b) { return b->GetController("c1")->selectedIndex(); }
+    // The switch's page; -1 when the button or its controller is missing.
+    static int Page(uikit::GButton* b) {
+        uikit::Controller* c = b ? b->GetController("c1") : nullptr;
+        return c ? c->selectedIndex() : -1;
+    }
 };
 
 TEST_F(Settings, NothingStoredShowsBothSwitchesOnAndTheVersion) {
@@ -40,6 +46,8 @@ TEST_F(Settings, NothingStoredShowsBothSwitchesOnAndTheVersion) {
 
 TEST_F(Settings, SoundOffStopsMusicAndLoopsAndIsRememberedOnReopen) {
     SettingWnd* w = OpenFromHomeBar();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->VoiceBtn && w->CloseBtn);
     auto& music = MusicManager::Instance();
     music.PlayBGM("ui_click");
     music.PlaySoundLoop("ui_click");
@@ -55,13 +63,17 @@ TEST_F(Settings, SoundOffStopsMusicAndLoopsAndIsRememberedOnReopen) {
     EXPECT_FALSE(WindowManager::Instance().WndIsShowing("SetCom"));
     EXPECT_EQ(WindowManager::Instance().mTopWndNum, 0);
     auto* home = dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
+    ASSERT_TRUE(home);
     Tap(home->setBtn.Get());
     engine.RunFrames(40);
+    ASSERT_TRUE(WindowManager::Instance().WndIsShowing("SetCom"));
     EXPECT_EQ(Page(w->VoiceBtn.Get()), 1);
 }
 
 TEST_F(Settings, VibrationSwitchFlipsTheStoredValue) {
     SettingWnd* w = OpenFromHomeBar();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->VirabeBtn);
     Tap(w->VirabeBtn.Get());
     EXPECT_EQ(LocalData::Instance().Virabe(), 1);
     EXPECT_EQ(Page(w->VirabeBtn.Get()), 1);

@@ -56,16 +56,33 @@ TEST_F(Tools, NumberUnits) {
 }
 
 TEST_F(Tools, ShuffleKeepsElementsAndUsesTheSeededGenerator) {
-    std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8};
-    engine::Random::InitState(9);
-    auto first = tools.ArrToList(a);
-    tools.SortList(first);
-    engine::Random::InitState(9);
-    auto second = tools.ArrToList(a);
-    EXPECT_EQ(&tools.SortList(second), &second);
-    EXPECT_EQ(first, second);
-    std::sort(first.begin(), first.end());
-    EXPECT_EQ(first, a);
+    const std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8};
+    auto shuffled = [&](uint32_t seed) {
+        engine::Random::InitState(seed);
+        auto list = tools.ArrToList(a);
+        EXPECT_EQ(&tools.SortList(list), &list);  // in place
+        return list;
+    };
+    const auto first = shuffled(9);
+    EXPECT_NE(first, a);             // it moves things
+    EXPECT_EQ(shuffled(9), first);   // the same seed, the same order
+    EXPECT_NE(shuffled(10), first);  // another seed, another order
+    auto sorted = first;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, a);  // the same elements
+
+    // Every element reaches every place about equally often over many seeds (1000 / 8 = 125
+    // expected per cell): a shuffle that favours places, or skips some, is seen here.
+    int counts[8][8] = {};
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
+        const auto list = shuffled(seed);
+        for (int place = 0; place < 8; ++place) ++counts[list[place] - 1][place];
+    }
+    for (int e = 0; e < 8; ++e)
+        for (int place = 0; place < 8; ++place) {
+            EXPECT_GT(counts[e][place], 80) << "element " << e + 1 << " at " << place;
+            EXPECT_LT(counts[e][place], 170) << "element " << e + 1 << " at " << place;
+        }
 }
 
 TEST_F(Tools, MaterialRenderingModes) {

@@ -1,6 +1,7 @@
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/framework/singleton_window.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/log_capture.h"
 #include "uikit/gcomponent.h"
 #include "uikit/groot.h"
 #include "uikit/package.h"
@@ -217,16 +218,45 @@ TEST_F(Windows, WindowWithoutAnimationOpensTheTransitionUnlessTold) {
 TEST_F(Windows, CloseAllTakesEverythingOffTheStageAndKeepsItRegistered) {
     ProbeWnd* a = Open("A");
     Open("B");
-    engine.RunFrames(10);  // A mid-show
+    Settle();
+    wm().CloseWnd("A");
+    engine.RunFrames(10);  // A mid-hide, B mid-show
+    ASSERT_TRUE(wm().WndIsShowing("A"));
+    ASSERT_FALSE(a->isCanClick);  // a hiding window takes no clicks
     wm().CloseAllWindows();
     EXPECT_EQ(Shown(), "");
     EXPECT_EQ(wm().mTopWndNum, 0);
-    EXPECT_TRUE(a->isCanClick);
+    EXPECT_TRUE(a->isCanClick);  // its hide was cut short: ready for the next show
     EXPECT_EQ(wm().GetWndByResName("A"), a);
     Open("A");
     Settle();
     EXPECT_EQ(a->inits, 1);
     EXPECT_EQ(Shown(), "A");
+}
+
+class OtherWnd : public UIBase {};
+
+TEST_F(Windows, AWindowOfAnotherClassIsShownButNotReturnedWithOneLine) {
+    ProbeWnd* made = wm().CreateWnd<ProbeWnd>("WmFixture", "Plain", WndLayer::Midle);
+    ASSERT_TRUE(made);
+    test::LogCapture lines;
+    EXPECT_EQ(wm().OpenWnd<OtherWnd>("WmFixture", "Plain", WndLayer::Midle), nullptr);
+    EXPECT_EQ(lines.Lines().size(), 1u);
+    EXPECT_EQ(lines.Count("Plain"), 1);
+    EXPECT_TRUE(wm().WndIsShowing("Plain"));
+    EXPECT_EQ(wm().GetWndByResName("Plain"), made);  // the window made first stays
+}
+
+TEST_F(Windows, AnUnregisteredNameOpensAPlainWindowWithOneLine) {
+    test::LogCapture lines;
+    UIBase* w = wm().OpenWnd("WmFixture", "C", WndLayer::Midle);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(typeid(*w), typeid(UIBase));
+    EXPECT_EQ(lines.Lines().size(), 1u);
+    EXPECT_EQ(lines.Count("C"), 1);
+    EXPECT_TRUE(wm().WndIsShowing("C"));
+    wm().OpenWnd("WmFixture", "C", WndLayer::Midle);  // the same window again: nothing to say
+    EXPECT_EQ(lines.Lines().size(), 1u);
 }
 
 TEST_F(Windows, DisposeForgetsAndUnknownNamesAreLogged) {
@@ -252,22 +282,26 @@ class SoloWnd : public SingletonWindow<SoloWnd> {
     int marks = 0;
 };
 
-// The same object on every call, and it is a live window of the running engine. Two tests so
-// that whichever runs second meets the instance the first one's engine made, now gone: it
-// must get a fresh window, not the stale one.
-void ExpectOneLiveInstance() {
+// The same object on every call, and a live window of the running engine.
+TEST_F(Windows, SingletonWindowMakesOneInstance) {
     SoloWnd& first = SoloWnd::Instance();
-    EXPECT_EQ(first.marks, 0);  // never one left over from an earlier engine
     ++first.marks;
     EXPECT_EQ(&SoloWnd::Instance(), &first);
     EXPECT_EQ(SoloWnd::Instance().marks, 1);
     EXPECT_EQ(engine::Handle<SoloWnd>(&first).Get(), &first);
 }
-TEST_F(Windows, SingletonWindowMakesOneInstance) {
-    ExpectOneLiveInstance();
-}
-TEST_F(Windows, SingletonWindowIsFreshForANewEngine) {
-    ExpectOneLiveInstance();
+
+// The instance that an engine made is gone with that engine: the next engine gets a fresh one.
+TEST(SingletonWindows, AreFreshForANewEngine) {
+    {
+        engine::Engine gone;
+        SoloWnd::Instance().marks = 5;
+    }
+    engine::Engine now;
+    SoloWnd& w = SoloWnd::Instance();
+    EXPECT_EQ(w.marks, 0);
+    EXPECT_EQ(engine::Handle<SoloWnd>(&w).Get(), &w);
+    EXPECT_EQ(&SoloWnd::Instance(), &w);
 }
 
 }  // namespace

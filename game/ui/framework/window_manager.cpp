@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "game/core/type_name.h"
 #include "uikit/groot.h"
 #include "uikit/package.h"
 
@@ -48,6 +49,12 @@ void WindowManager::Init() {
     if (std::find(defaultPkg.begin(), defaultPkg.end(), "RepublicPackage") == defaultPkg.end())
         defaultPkg.push_back("RepublicPackage");
     for (const std::string& name : defaultPkg) EnsurePackage(name);
+}
+
+void WindowManager::LogOtherClass(const std::string& resName, const UIBase& w,
+                                  const std::type_info& wanted) {
+    engine::Log::Info("windows: {} is a {}, not a {}; shown, but no window is returned", resName,
+                      TypeName(typeid(w)), TypeName(wanted));
 }
 
 UIBase* WindowManager::Find(const std::string& resName) const {
@@ -109,8 +116,14 @@ UIBase* WindowManager::OpenWnd(const std::string& pkgName, const std::string& re
         if (param) w->param = *param;
     } else {
         auto it = Factories().find(resName);
-        Factory make =
-            it != Factories().end() ? it->second : Factory([] { return uikit::New<UIBase>(); });
+        Factory make;
+        if (it != Factories().end()) {
+            make = it->second;
+        } else {
+            engine::Log::Info(
+                "windows: {} has no registered window class; opened as a plain window", resName);
+            make = [] { return uikit::New<UIBase>(); };
+        }
         w = CreateWith(make, pkgName, resName, layer, param);
         if (!w) return nullptr;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -48,14 +49,20 @@ class WindowManager : public engine::Service {
         return static_cast<T*>(CreateWith([] { return static_cast<UIBase*>(uikit::New<T>()); },
                                           pkgName, resName, layer, param));
     }
+    // A window made earlier as another class is still shown, but the caller gets null (and the
+    // log says why).
     template <class T>
     T* OpenWnd(const std::string& pkgName, const std::string& resName, WndLayer layer,
                const Values* param = nullptr) {
         if (!mAllWnd.count(resName) || !mAllWnd[resName])
             CreateWnd<T>(pkgName, resName, layer, param);
-        return dynamic_cast<T*>(OpenWnd(pkgName, resName, layer, param));
+        UIBase* w = OpenWnd(pkgName, resName, layer, param);
+        T* typed = dynamic_cast<T*>(w);
+        if (w && !typed) LogOtherClass(resName, *w, typeid(T));
+        return typed;
     }
-    // By resource name, with the registered class (a plain UIBase when none is registered).
+    // By resource name, with the registered class (a plain UIBase, and a log line, when none is
+    // registered).
     UIBase* OpenWnd(const std::string& pkgName, const std::string& resName, WndLayer layer,
                     const Values* param = nullptr);
 
@@ -70,6 +77,8 @@ class WindowManager : public engine::Service {
     UIBase* currentTopWnd() const { return mCurrentTop.Get(); }
 
   private:
+    static void LogOtherClass(const std::string& resName, const UIBase& w,
+                              const std::type_info& wanted);
     UIBase* CreateWith(const Factory& make, const std::string& pkgName, const std::string& resName,
                        WndLayer layer, const Values* param);
     UIBase* Find(const std::string& resName) const;

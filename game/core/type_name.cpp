@@ -1,4 +1,4 @@
-#include "game/core/call_back.h"
+#include "game/core/type_name.h"
 
 #include <cxxabi.h>
 
@@ -7,13 +7,7 @@
 
 namespace game {
 
-bool CallBack::Alive() const {
-    if (engineObject_.IsNull()) return true;
-    auto* reg = engine::ObjectRegistry::Current();
-    return reg && reg->Lookup(engineObject_) != nullptr;
-}
-
-std::string CallBack::TypeName(const std::type_info& t) {
+std::string TypeName(const std::type_info& t) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> d(
         abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
