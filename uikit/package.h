@@ -140,6 +140,8 @@ class PackageStore {
 
     std::filesystem::path root;  // empty: the default
     int buildDepth = 0;          // nesting of builds in progress (resources in resources)
+    // The component resources being built, outermost first: one met again includes itself.
+    std::vector<const ComponentDesc*> building;
 
   private:
     std::map<std::string, std::unique_ptr<UIPackage>, std::less<>> packages_;

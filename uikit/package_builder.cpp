@@ -1,6 +1,8 @@
 #include "uikit/package_builder.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "uikit/controller.h"
@@ -22,6 +24,21 @@ struct DepthGuard {
     explicit DepthGuard(int& d) : depth(d) { ++depth; }
     ~DepthGuard() { --depth; }
 };
+
+// A resource stays marked while it is built (list items it makes included), so one that
+// includes itself is cut where it comes round again. The depth limit alone would let every
+// level multiply the objects: three children a level is half a million objects by then.
+struct BuildingGuard {
+    std::vector<const ComponentDesc*>& building;
+    BuildingGuard(std::vector<const ComponentDesc*>& b, const ComponentDesc* c) : building(b) {
+        building.push_back(c);
+    }
+    ~BuildingGuard() { building.pop_back(); }
+};
+
+bool IsBuilding(const PackageStore& store, const ComponentDesc* c) {
+    return std::find(store.building.begin(), store.building.end(), c) != store.building.end();
+}
 
 // A page given by name or by index (as text) to the page's name; empty when unknown.
 std::string PageName(const Controller& c, const std::string& key) {
@@ -122,6 +139,12 @@ GObject* PackageBuilder::Create(const UIPackage& pkg, std::string_view res) {
     }
     DepthGuard guard(store_.buildDepth);
     if (const ComponentDesc* c = pkg.FindComponent(res)) {
+        if (IsBuilding(store_, c)) {
+            engine::Log::Warn("ui: package '{}', component '{}': it includes itself; left out",
+                              pkg.name(), res);
+            return nullptr;
+        }
+        BuildingGuard building(store_.building, c);
         const ObjectKind& kind = c->extension ? *c->extension : ComponentKind();
         GObject* o = kind.create();
         o->SetResource(pkg.name(), std::string(res));
@@ -239,8 +262,16 @@ GObject* PackageBuilder::BuildNode(const UIPackage& pkg, const NodeDesc& n, GCom
         }
         srcDesc = Resolve(pkg, n.src, srcPkg);
         if (!srcDesc) return nullptr;
+        if (IsBuilding(store_, srcDesc)) {
+            engine::Log::Warn(
+                "ui: package '{}', child '{}': resource '{}' includes itself; left out", pkg.name(),
+                n.name, n.src);
+            return nullptr;
+        }
     }
     DepthGuard guard(store_.buildDepth);
+    std::optional<BuildingGuard> building;
+    if (srcDesc) building.emplace(store_.building, srcDesc);
 
     const ObjectKind& cls =
         kind.classFromResource && srcDesc && srcDesc->extension ? *srcDesc->extension : kind;

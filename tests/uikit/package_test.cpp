@@ -139,6 +139,7 @@ TEST_F(PackageTest, BadPiecesTable) {
         const char* com;  // members of "Com": its lists join the controller "c1" and child "kept"
         int lines;
         std::function<void(GComponent&)> check;
+        const char* others = "";  // more components of the package
     };
     auto child = [](GComponent& c, const char* name) {
         GObject* o = c.FindChild(name);
@@ -232,6 +233,24 @@ TEST_F(PackageTest, BadPiecesTable) {
          R"("children": [{"type": "graph", "name": "g", "gears": [{"type": "xy",
              "controller": "c1", "values": {"a": [1, 2]}, "tween": {"duraton": 1}}]}])",
          1, [&](GComponent& c) { child(c, "g"); }},
+        {"a list whose item is the component it sits in",
+         R"("children": [{"type": "list", "name": "l", "item": "Com", "numItems": 3}])", 1,
+         [&](GComponent& c) {
+             if (GObject* l = child(c, "l")) {
+                 EXPECT_EQ(l->asList()->numItems(), 0);
+             }
+         }},
+        {"resources that include each other",
+         R"("children": [{"type": "component", "name": "x", "src": "X"}])", 3,
+         [&](GComponent& c) {
+             GObject* x = child(c, "x");
+             if (!x) return;
+             EXPECT_EQ(x->asCom()->numChildren(), 1);  // the three ways back are left out
+         },
+         R"("X": {"children": [{"type": "graph", "name": "ok"},
+             {"type": "component", "name": "b1", "src": "Com"},
+             {"type": "component", "name": "b2", "src": "Com"},
+             {"type": "component", "name": "b3", "src": "ui://PKG/Com"}]})"},
     };
 
     fs::path dir =
@@ -252,9 +271,13 @@ TEST_F(PackageTest, BadPiecesTable) {
             else
                 com[key] = value;
         }
-        engine::Json pkg;
-        pkg["components"]["Com"] = com;
         std::string name = "Bad" + std::to_string(n++);
+        std::string others = r.others;
+        for (size_t at; (at = others.find("PKG")) != std::string::npos;)
+            others.replace(at, 3, name);
+        engine::Json pkg;
+        pkg["components"] = engine::Json::parse("{" + others + "}");
+        pkg["components"]["Com"] = com;
         std::ofstream(dir / "UI" / (name + ".json")) << pkg.dump();
         int before = Problems();
         ASSERT_NE(UIPackage::AddPackage(name), nullptr);
