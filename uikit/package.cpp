@@ -1,11 +1,9 @@
 #include "uikit/package.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/core/text_position.h"
 #include "uikit/package_builder.h"
 #include "uikit/package_parser.h"
 #include "uikit/ui_system.h"
@@ -17,14 +15,8 @@ PackageStore& Store() {
     return UiSystem::Get().packages();
 }
 
-// "GamePackage" -> "UI/GamePackage"; "UI/GamePackage" stays. Empty when the path would leave
-// the package root.
-std::string NormalisePath(const std::string& nameOrPath) {
-    if (nameOrPath.empty() || nameOrPath.find('\\') != std::string::npos) return {};
-    std::filesystem::path p(nameOrPath);
-    if (p.is_absolute()) return {};
-    for (auto& part : p)
-        if (part == ".." || part == ".") return {};
+// "GamePackage" -> "UI/GamePackage"; "UI/GamePackage" stays.
+std::string PackagePath(const std::string& nameOrPath) {
     if (nameOrPath.find('/') == std::string::npos) return "UI/" + nameOrPath;
     return nameOrPath;
 }
@@ -65,35 +57,22 @@ std::filesystem::path UIPackage::Root() {
 }
 
 UIPackage* UIPackage::AddPackage(const std::string& nameOrPath) {
-    std::string path = NormalisePath(nameOrPath);
-    if (path.empty()) {
+    std::string path = PackagePath(nameOrPath);
+    // The resource path rule, under the package root.
+    std::filesystem::path file = engine::Resources::FileUnder(Root(), path, ".json");
+    std::string name = std::filesystem::path(path).filename().string();
+    if (file.empty() || name.empty()) {
         engine::Log::Warn("ui: package '{}': refused package path", nameOrPath);
         return nullptr;
     }
-    std::string name = std::filesystem::path(path).filename().string();
     PackageStore& store = Store();
     if (UIPackage* p = store.Find(name)) return p;  // added once
 
-    std::filesystem::path file = Root() / (path + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Warn("ui: package '{}' does not exist (no file '{}')", name, file.string());
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        auto [line, col] = engine::LineCol(text, e.byte);
-        engine::Log::Warn("ui: package '{}' is malformed JSON ({} line {}, column {}): {}", name,
-                          file.string(), line, col, e.what());
-        return nullptr;
-    }
+    // A missing or malformed file is the resource reader's one line.
+    std::optional<Json> root = engine::Resources::ReadJsonFile(file);
+    if (!root) return nullptr;
     PackageParser parser(name);
-    auto pkg = parser.Parse(root);
+    auto pkg = parser.Parse(*root);
     if (!pkg) return nullptr;
     return store.Add(std::move(pkg));
 }

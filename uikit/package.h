@@ -23,14 +23,15 @@
 //   "components": {                  // components, by resource name
 //     "GameCom": {
 //       "size": [1080, 1920],        // or "w" / "h"
-//       "extension": "button",       // optional: button | list | progress (the class made)
-//       "opaque": false,             // catch touches on the empty area (default: buttons,
-//                                    // lists and loaders yes, other components no)
+//       "extension": "button",       // optional: button | list | progress | component (the
+//                                    // class made)
+//       "opaque": false,             // catch touches on the empty area (default: buttons
+//                                    // and lists yes, other components no)
 //       "clip": false,               // clip children to the box
 //       "controllers": [ { "name": "c1", "pages": ["on", "off"], "selected": 0 } ],
 //       "children": [ ...nodes, drawn in this order... ],
 //       "transitions": [ ...see below... ],
-//       ...extension fields (below)
+//       ...fields of its extension kind (of every extension kind when it names none)
 //     }
 //   }
 // }
@@ -46,36 +47,14 @@
 //   "relations": {"x": ..., "y": ...}   how it follows its parent's resizes (relation.h):
 //                            x: left | center | right | stretch, y: top | middle | bottom |
 //                            stretch (default left / top: it stays where it is)
-// Types and their fields:
-//   image     "src": package image name or "ui://Pkg/image"; "texture": resource path;
-//             "color" (tint, or the fill of a solid image), "radius", "scale9": [l, t, r, b],
-//             "fillMethod": none | horizontal | vertical, "fillOrigin": left | right | top |
-//             bottom, "fillAmount": 0..1
-//   text      "text" (may hold "{var=default}"), "templateVars", "font" (a font file; default
-//             DejaVu Sans), "fontSize", "color",
-//             "align": left | center | right, "valign": top | middle | bottom, "bold",
-//             "lineSpacing" (times the line height), "letterSpacing", "outline" (width),
-//             "outlineColor",
-//             "autoSize": none | both | height | shrink, "singleLine"
-//   graph     "shape": rect | ellipse | empty, "color" (fill), "lineSize", "lineColor",
-//             "radius" (rounded corners)
-//   loader    "url" ("ui://Pkg/Res" or a texture path), "fill": none | scale |
-//             scaleMatchHeight | scaleMatchWidth | scaleFree | scaleNoBorder, "align",
-//             "valign", "autoSize", "color", "fillMethod", "fillOrigin", "fillAmount"
-//   group     (no own fields; see GGroup)
-//   component, button, list, progress
-//             "src": a component resource ("Res", "Pkg/Res" or "ui://Pkg/Res") to build from;
-//             and / or inline "children", "controllers", "transitions", "opaque", "clip";
-//             a "component" whose resource has an "extension" becomes that class
-//   button    "mode": common | check | radio, "title", "icon", "selected",
-//             "relatedController" + "relatedPage" (radio group on the parent), "downScale"
-//             (its children "title" / "icon" show the title / icon; its controller "button"
-//             the state: up | down | disabled | selectedDisabled)
-//   list      "item" (default item resource), "layout": column | row | flowHorizontal |
-//             flowVertical, "lineGap", "columnGap", "lineItemCount", "numItems"
-//   progress  "min", "max", "value", "titleType": percent | valueAndMax | value | max | none
-//             (its children "bar" / "bar_v" stretch, "title" shows the value)
-// Extension fields may also sit on the component resource, as defaults for every use.
+// Each "type" and the fields it takes is one row of the kind table (object_kinds.cpp).
+// Component kinds (those with children) also take
+//   "src"                    a component resource ("Res", "Pkg/Res" or "ui://Pkg/Res") to
+//                            build from; a "component" whose resource has an "extension"
+//                            becomes that class
+//   inline "children", "controllers", "transitions", "opaque", "clip"
+// A field that the node's type does not take is one log line and is ignored. Extension
+// fields may also sit on the component resource, as defaults for every use.
 //
 // Colours: "#rrggbb", "#rrggbbaa" or [r, g, b, a] in 0..1.
 //
@@ -164,6 +143,8 @@ class PackageStore {
 
     std::filesystem::path root;  // empty: the default
     int buildDepth = 0;          // nesting of builds in progress (resources in resources)
+    // The component resources being built, outermost first: one met again includes itself.
+    std::vector<const ComponentDesc*> building;
 
   private:
     std::map<std::string, std::unique_ptr<UIPackage>, std::less<>> packages_;

@@ -1,15 +1,15 @@
 #include "uikit/package_builder.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
 #include "engine/core/log.h"
 #include "uikit/controller.h"
-#include "uikit/gbutton.h"
-#include "uikit/ggraph.h"
+#include "uikit/gcomponent.h"
 #include "uikit/ggroup.h"
 #include "uikit/gimage.h"
-#include "uikit/glist.h"
-#include "uikit/gloader.h"
-#include "uikit/gprogressbar.h"
-#include "uikit/gtextfield.h"
+#include "uikit/json_reader.h"
 #include "uikit/transition.h"
 #include "uikit/ui_system.h"
 
@@ -25,46 +25,60 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
-bool DefaultOpaque(ObjectType t) {
-    return t == ObjectType::Button || t == ObjectType::List || t == ObjectType::Loader;
+// A resource stays marked while it is built (list items it makes included), so one that
+// includes itself is cut where it comes round again. The depth limit alone would let every
+// level multiply the objects: three children a level is half a million objects by then.
+struct BuildingGuard {
+    std::vector<const ComponentDesc*>& building;
+    BuildingGuard(std::vector<const ComponentDesc*>& b, const ComponentDesc* c) : building(b) {
+        building.push_back(c);
+    }
+    ~BuildingGuard() { building.pop_back(); }
+};
+
+bool IsBuilding(const PackageStore& store, const ComponentDesc* c) {
+    return std::find(store.building.begin(), store.building.end(), c) != store.building.end();
 }
 
 // A page given by name or by index (as text) to the page's name; empty when unknown.
 std::string PageName(const Controller& c, const std::string& key) {
     if (c.HasPage(key)) return key;
-    if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos) {
-        int i = std::stoi(key);
-        if (i >= 0 && i < c.pageCount()) return c.GetPageName(i);
-    }
+    int i = -1;
+    const char* end = key.data() + key.size();
+    auto [at, err] = std::from_chars(key.data(), end, i);
+    if (err == std::errc() && at == end && i >= 0 && i < c.pageCount()) return c.GetPageName(i);
     return {};
 }
 
-// A gear value from its JSON form, starting from the object's current value.
+// A gear value from its JSON form (its shape checked by the parser), starting from the
+// object's current value.
 GearValue ToGearValue(GearType type, const Json& j, GearValue base) {
+    Vec2 xy;
+    Color c;
     switch (type) {
         case GearType::XY:
         case GearType::Size:
         case GearType::Scale:
-            base.v.x = j[0].get<float>();
-            base.v.y = j[1].get<float>();
+            if (JsonReader::ToVec2(j, xy)) {
+                base.v.x = xy.x;
+                base.v.y = xy.y;
+            }
             break;
         case GearType::Look:
-            if (j.contains("alpha") && j["alpha"].is_number()) base.v.x = j["alpha"].get<float>();
-            if (j.contains("rotation") && j["rotation"].is_number())
-                base.v.y = j["rotation"].get<float>();
+            if (!j.is_object()) break;
+            if (j.contains("alpha")) JsonReader::ToFloat(j["alpha"], base.v.x);
+            if (j.contains("rotation")) JsonReader::ToFloat(j["rotation"], base.v.y);
             if (j.contains("grayed") && j["grayed"].is_boolean())
                 base.v.z = j["grayed"].get<bool>() ? 1 : 0;
             if (j.contains("touchable") && j["touchable"].is_boolean())
                 base.v.w = j["touchable"].get<bool>() ? 1 : 0;
             break;
-        case GearType::Color: {
-            glm::vec4 c;
-            if (engine::ReadColor(j, c)) base.v = c;
+        case GearType::Color:
+            if (JsonReader::ToColor(j, c)) base.v = c;
             break;
-        }
         case GearType::Text:
         case GearType::Icon:
-            base.s = j.get<std::string>();
+            if (j.is_string()) base.s = j.get<std::string>();
             break;
         case GearType::Display:
             break;
@@ -109,27 +123,12 @@ const ImageResDesc* PackageBuilder::ResolveImage(const UIPackage& from,
     return img;
 }
 
-GObject* PackageBuilder::NewOfType(ObjectType t) {
-    switch (t) {
-        case ObjectType::Image:
-            return New<GImage>();
-        case ObjectType::Text:
-            return New<GTextField>();
-        case ObjectType::Graph:
-            return New<GGraph>();
-        case ObjectType::Loader:
-            return New<GLoader>();
-        case ObjectType::Group:
-            return New<GGroup>();
-        case ObjectType::Button:
-            return New<GButton>();
-        case ObjectType::List:
-            return New<GList>();
-        case ObjectType::ProgressBar:
-            return New<GProgressBar>();
-        default:
-            return New<GComponent>();
-    }
+void PackageBuilder::ShowImage(GImage& im, const ImageResDesc& res) {
+    im.SetTexture(res.texture);
+    im.SetScale9(res.scale9);
+    im.SetCornerRadius(res.radius);
+    im.SetColor(res.color);
+    im.SetSize(res.size);
 }
 
 GObject* PackageBuilder::Create(const UIPackage& pkg, std::string_view res) {
@@ -140,27 +139,28 @@ GObject* PackageBuilder::Create(const UIPackage& pkg, std::string_view res) {
     }
     DepthGuard guard(store_.buildDepth);
     if (const ComponentDesc* c = pkg.FindComponent(res)) {
-        ObjectType t = c->extension.value_or(ObjectType::Component);
-        GObject* o = NewOfType(t);
+        if (IsBuilding(store_, c)) {
+            engine::Log::Warn("ui: package '{}', component '{}': it includes itself; left out",
+                              pkg.name(), res);
+            return nullptr;
+        }
+        BuildingGuard building(store_.building, c);
+        const ObjectKind& kind = c->extension ? *c->extension : ComponentKind();
+        GObject* o = kind.create();
         o->SetResource(pkg.name(), std::string(res));
         o->SetName(std::string(res));
         auto* com = static_cast<GComponent*>(o);
-        com->SetOpaque(DefaultOpaque(t));
+        com->SetOpaque(kind.opaque);
         BuildContent(com, pkg, *c);
         if (c->pivot) o->SetPivot(c->pivot->x, c->pivot->y, c->anchor.value_or(false));
-        ApplyExtension(o, pkg, c->button, c->list, c->progress);
-        SetupExtension(o, c->list, {});
+        if (kind.finish) kind.finish(*o, {FieldsFor(c->fields, kind), &pkg}, {});
         return o;
     }
     if (const ImageResDesc* img = pkg.FindImage(res)) {
         auto* im = New<GImage>();
         im->SetResource(pkg.name(), std::string(res));
         im->SetName(std::string(res));
-        im->SetTexture(img->texture);
-        im->SetScale9(img->scale9);
-        im->SetCornerRadius(img->radius);
-        im->SetColor(img->color);
-        im->SetSize(img->size);
+        ShowImage(*im, *img);
         return im;
     }
     engine::Log::Warn("ui: package '{}' has no component '{}'", pkg.name(), res);
@@ -251,11 +251,10 @@ void PackageBuilder::AddGears(GObject* o, GComponent* parent, const std::vector<
 }
 
 GObject* PackageBuilder::BuildNode(const UIPackage& pkg, const NodeDesc& n, GComponent* parent) {
-    bool componentLike = n.type == ObjectType::Component || n.type == ObjectType::Button ||
-                         n.type == ObjectType::List || n.type == ObjectType::ProgressBar;
+    const ObjectKind& kind = *n.kind;
     const ComponentDesc* srcDesc = nullptr;
     const UIPackage* srcPkg = &pkg;
-    if (componentLike && !n.src.empty()) {
+    if (kind.component && !n.src.empty()) {
         if (store_.buildDepth >= kMaxDepth) {
             engine::Log::Warn("ui: package '{}', child '{}': resources include each other too deep",
                               pkg.name(), n.name);
@@ -263,17 +262,25 @@ GObject* PackageBuilder::BuildNode(const UIPackage& pkg, const NodeDesc& n, GCom
         }
         srcDesc = Resolve(pkg, n.src, srcPkg);
         if (!srcDesc) return nullptr;
+        if (IsBuilding(store_, srcDesc)) {
+            engine::Log::Warn(
+                "ui: package '{}', child '{}': resource '{}' includes itself; left out", pkg.name(),
+                n.name, n.src);
+            return nullptr;
+        }
     }
     DepthGuard guard(store_.buildDepth);
+    std::optional<BuildingGuard> building;
+    if (srcDesc) building.emplace(store_.building, srcDesc);
 
-    ObjectType t = n.type;
-    if (t == ObjectType::Component && srcDesc && srcDesc->extension) t = *srcDesc->extension;
-    GObject* o = NewOfType(t);
+    const ObjectKind& cls =
+        kind.classFromResource && srcDesc && srcDesc->extension ? *srcDesc->extension : kind;
+    GObject* o = cls.create();
     o->SetName(n.name);
 
-    if (componentLike) {
+    if (kind.component) {
         auto* com = static_cast<GComponent*>(o);
-        com->SetOpaque(DefaultOpaque(t));
+        com->SetOpaque(cls.opaque);
         if (srcDesc) {
             com->SetResource(srcPkg->name(), srcDesc->name);
             BuildContent(com, *srcPkg, *srcDesc);
@@ -284,81 +291,11 @@ GObject* PackageBuilder::BuildNode(const UIPackage& pkg, const NodeDesc& n, GCom
         }
         if (n.content) BuildContent(com, pkg, *n.content);
     }
-
-    // Kind-specific content.
-    switch (t) {
-        case ObjectType::Image: {
-            auto* im = static_cast<GImage*>(o);
-            const ImageResDesc* res =
-                n.image.src.empty() ? nullptr : ResolveImage(pkg, n.image.src);
-            if (res) {
-                im->SetTexture(res->texture);
-                im->SetScale9(res->scale9);
-                im->SetCornerRadius(res->radius);
-                im->SetColor(res->color);
-                im->SetSize(res->size);
-            }
-            if (n.image.texture) {
-                im->SetTexture(n.image.texture);
-                if (!res) im->SetSize(Vec2(n.image.texture->size()));
-            }
-            if (n.image.scale9) im->SetScale9(n.image.scale9);
-            if (n.image.radius) im->SetCornerRadius(*n.image.radius);
-            if (n.image.color) im->SetColor(*n.image.color);
-            im->SetFillMethod(n.image.fillMethod);
-            im->SetFillOrigin(n.image.fillOrigin);
-            im->SetFillAmount(n.image.fillAmount);
-            break;
-        }
-        case ObjectType::Text: {
-            auto* tf = static_cast<GTextField*>(o);
-            tf->SetTextFormat(n.text.format);
-            tf->SetSingleLine(n.text.singleLine);
-            // A text with a given box keeps it unless the package says otherwise.
-            tf->SetAutoSize(n.text.autoSizeGiven ? n.text.autoSize
-                            : n.size             ? AutoSizeType::None
-                                                 : AutoSizeType::Both);
-            if (n.size) tf->SetSize(*n.size);
-            tf->SetTemplateVars(n.text.templateVars);
-            tf->SetText(n.text.text);
-            break;
-        }
-        case ObjectType::Graph: {
-            auto* gr = static_cast<GGraph*>(o);
-            if (n.graph.shape == GraphShape::Rect)
-                gr->DrawRect(n.graph.lineSize, n.graph.line, n.graph.fill, n.graph.radius);
-            else if (n.graph.shape == GraphShape::Ellipse)
-                gr->DrawEllipse(n.graph.lineSize, n.graph.line, n.graph.fill);
-            break;
-        }
-        case ObjectType::Loader: {
-            auto* ld = static_cast<GLoader*>(o);
-            ld->SetResource(pkg.name(), n.name);
-            if (n.size) ld->SetSize(*n.size);
-            ld->SetFill(n.loader.fill);
-            ld->SetAlign(n.loader.align);
-            ld->SetVerticalAlign(n.loader.valign);
-            ld->SetAutoSize(n.loader.autoSize);
-            ld->SetColor(n.loader.color);
-            ld->SetFillMethod(n.loader.fillMethod);
-            ld->SetFillOrigin(n.loader.fillOrigin);
-            ld->SetFillAmount(n.loader.fillAmount);
-            if (!n.loader.url.empty()) {
-                std::string url = n.loader.url;
-                // A bare package resource name means this package.
-                if (url.rfind("ui://", 0) != 0 && (pkg.FindComponent(url) || pkg.FindImage(url)))
-                    url = UIPackage::GetItemURL(pkg.name(), url);
-                ld->SetURL(url);
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    if (cls.build) cls.build(KindBuild{*this, pkg, n}, *o, FieldsFor(n.fields, cls));
 
     // Common properties; a node's size overrides its resource's.
     o->SetXY(n.pos.x, n.pos.y);
-    if (n.size && t != ObjectType::Text) o->SetSize(*n.size);
+    if (n.size && !cls.ownSize) o->SetSize(*n.size);
     if (n.pivot)
         o->SetPivot(n.pivot->x, n.pivot->y, n.anchor.value_or(o->pivotAsAnchor()));
     else if (n.anchor)
@@ -372,54 +309,11 @@ GObject* PackageBuilder::BuildNode(const UIPackage& pkg, const NodeDesc& n, GCom
     o->SetSortingOrder(n.sortingOrder);
     o->SetRelation(n.relation);
 
-    if (componentLike) {
-        if (srcDesc) ApplyExtension(o, *srcPkg, srcDesc->button, srcDesc->list, srcDesc->progress);
-        ApplyExtension(o, pkg, n.button, n.list, n.progress);
-        SetupExtension(o, srcDesc ? srcDesc->list : ListProps{}, n.list);
-    }
+    if (cls.finish)
+        cls.finish(*o, {srcDesc ? FieldsFor(srcDesc->fields, cls) : nullptr, srcPkg},
+                   {FieldsFor(n.fields, cls), &pkg});
     parent->AddChild(o);
     return o;
-}
-
-void PackageBuilder::ApplyExtension(GObject* o, const UIPackage& pkg, const ButtonProps& b,
-                                    const ListProps& l, const ProgressProps& p) {
-    if (auto* btn = o->asButton()) {
-        if (b.mode) btn->SetMode(*b.mode);
-        if (b.title) btn->SetTitle(*b.title);
-        if (b.icon) btn->SetIcon(*b.icon);
-        if (b.downScale) btn->SetDownScale(*b.downScale);
-        if (b.relatedController || b.relatedPage)
-            btn->SetRelatedController(b.relatedController.value_or(btn->relatedController()),
-                                      b.relatedPage.value_or(btn->relatedPage()));
-        if (b.selected) btn->SetSelected(*b.selected);
-    }
-    if (auto* list = o->asList()) {
-        if (l.item) {
-            std::string url = *l.item;
-            std::string pk, rs;
-            if (!UIPackage::ParseURL(url, pk, rs)) url = UIPackage::GetItemURL(pkg.name(), url);
-            list->SetDefaultItem(url);
-        }
-        if (l.layout) list->SetLayout(*l.layout);
-        if (l.lineGap) list->SetLineGap(*l.lineGap);
-        if (l.columnGap) list->SetColumnGap(*l.columnGap);
-        if (l.lineItemCount) list->SetLineItemCount(*l.lineItemCount);
-    }
-    if (auto* bar = o->asProgress()) {
-        if (p.min) bar->SetMin(*p.min);
-        if (p.max) bar->SetMax(*p.max);
-        if (p.titleType) bar->SetTitleType(*p.titleType);
-        if (p.value) bar->SetValue(*p.value);
-    }
-}
-
-void PackageBuilder::SetupExtension(GObject* o, const ListProps& l1, const ListProps& l2) {
-    if (auto* btn = o->asButton()) btn->SetupFromChildren();
-    if (auto* bar = o->asProgress()) bar->SetupFromChildren();
-    if (auto* list = o->asList()) {
-        std::optional<int> n = l2.numItems ? l2.numItems : l1.numItems;
-        if (n) list->SetNumItems(*n);
-    }
 }
 
 }  // namespace uikit

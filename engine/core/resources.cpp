@@ -48,6 +48,12 @@ std::filesystem::path Resources::FileFor(const std::string& path, const std::str
     return RootPath() / (path + ext);
 }
 
+std::filesystem::path Resources::FileUnder(const std::filesystem::path& dir,
+                                           const std::string& path, const std::string& ext) {
+    if (FileFor(path, ext).empty()) return {};  // one rule for every folder
+    return dir / (path + ext);
+}
+
 bool Resources::Exists(const std::string& path, const std::string& ext) {
     auto file = FileFor(path, ext);
     std::error_code ec;

@@ -28,6 +28,9 @@ class Resources : public Service {
     static std::filesystem::path Root();
     // The file for `path` with `ext` (".json"); empty when the path tries to leave the root.
     static std::filesystem::path FileFor(const std::string& path, const std::string& ext);
+    // The same rule under another folder (UI packages live beside the resource root).
+    static std::filesystem::path FileUnder(const std::filesystem::path& dir,
+                                           const std::string& path, const std::string& ext);
     // Whether `path` has a file with `ext` (what Load<Material> and templates read: ".json"),
     // so a caller can fall back to another resource first. Quiet: no log line, and false for a
     // path FileFor refuses. It only looks for the file; it does not parse it.

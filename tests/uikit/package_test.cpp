@@ -1,6 +1,14 @@
 // Packages: adding once, creating components by resource name, and bad input giving null and
 // one log line.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
 #include "ui_test_env.h"
+#include "uikit/object_kind.h"
 
 namespace uitest {
 namespace {
@@ -119,6 +127,181 @@ TEST_F(PackageTest, BadChildrenAreLeftOutWithALineEach) {
     EXPECT_FLOAT_EQ(c->FindChild("badSize")->asTextField()->fontSize(), 24);
     EXPECT_EQ(c->FindChild("wrongType"), nullptr);
     EXPECT_EQ(c->FindChild("missingSrc"), nullptr);
+}
+
+// Each row is a package whose component "Com" holds one bad piece beside a good child "kept".
+// The bad piece gives exactly `lines` log lines (adding the package and building "Com"
+// together) and is left out; the rest loads, and no exception escapes.
+TEST_F(PackageTest, BadPiecesTable) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* what;
+        const char* com;  // members of "Com": its lists join the controller "c1" and child "kept"
+        int lines;
+        std::function<void(GComponent&)> check;
+        const char* others = "";  // more components of the package
+    };
+    auto child = [](GComponent& c, const char* name) {
+        GObject* o = c.FindChild(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    };
+    const Row rows[] = {
+        {"template switch that is not a boolean",
+         R"("children": [{"type": "text", "name": "t", "text": "{n=1}", "templateVars": "yes"}])",
+         1,
+         [&](GComponent& c) {
+             // Left out, as if not given: a text with a variable shows it.
+             if (GObject* t = child(c, "t")) {
+                 EXPECT_EQ(t->asTextField()->displayText(), "1");
+             }
+         }},
+        {"gear value keyed by a page index past int",
+         R"("children": [{"type": "graph", "name": "g", "gears": [{"type": "xy",
+             "controller": "c1", "values": {"99999999999": [1, 2], "b": [3, 4]}}]}])",
+         1,
+         [&](GComponent& c) {
+             GObject* g = child(c, "g");
+             if (!g || !g->GetGear(GearType::XY)) return ADD_FAILURE() << "no gear";
+             EXPECT_EQ(g->GetGear(GearType::XY)->values.size(), 1u);
+             EXPECT_EQ(g->GetGear(GearType::XY)->values.count("b"), 1u);
+         }},
+        {"gear page past int",
+         R"("children": [{"type": "graph", "name": "g", "gears": [{"type": "display",
+             "controller": "c1", "pages": [99999999999, "b"]}]}])",
+         1,
+         [&](GComponent& c) {
+             GObject* g = child(c, "g");
+             if (!g || !g->GetGear(GearType::Display)) return ADD_FAILURE() << "no gear";
+             EXPECT_EQ(g->GetGear(GearType::Display)->pages, std::vector<std::string>{"b"});
+         }},
+        {"controller selecting a page index past int",
+         R"("controllers": [{"name": "c2", "pages": 2, "selected": "99999999999"}])", 1,
+         [](GComponent& c) {
+             ASSERT_NE(c.FindController("c2"), nullptr);
+             EXPECT_EQ(c.FindController("c2")->selectedIndex(), 0);
+         }},
+        {"controller page count past int",
+         R"("controllers": [{"name": "c2", "pages": 4294967298}])", 1,
+         [](GComponent& c) {
+             ASSERT_NE(c.FindController("c2"), nullptr);
+             EXPECT_EQ(c.FindController("c2")->pageCount(), 0);
+         }},
+        {"sorting order past int",
+         R"("children": [{"type": "graph", "name": "g", "sortingOrder": 99999999999}])", 1,
+         [&](GComponent& c) {
+             if (GObject* g = child(c, "g")) {
+                 EXPECT_EQ(g->sortingOrder(), 0);
+             }
+         }},
+        {"position past float",
+         R"("children": [{"type": "graph", "name": "g", "x": 1e39, "y": 5}])", 1,
+         [&](GComponent& c) {
+             if (GObject* g = child(c, "g")) {
+                 EXPECT_EQ(g->xy(), Vec2(0, 5));
+             }
+         }},
+        {"item count past int",
+         R"("children": [{"type": "list", "name": "l", "numItems": 4294967297}])", 1,
+         [&](GComponent& c) {
+             if (GObject* l = child(c, "l")) {
+                 EXPECT_EQ(l->asList()->numItems(), 0);
+             }
+         }},
+        {"transition key repeat past int",
+         R"("transitions": [{"name": "t", "items": [
+             {"type": "alpha", "time": 0, "value": 0.5, "repeat": 99999999999},
+             {"type": "alpha", "time": 1, "value": 1}]}])",
+         1,
+         [](GComponent& c) {
+             ASSERT_NE(c.FindTransition("t"), nullptr);
+             EXPECT_EQ(c.FindTransition("t")->desc().items.size(), 1u);
+         }},
+        {"gear value past float",
+         R"("children": [{"type": "graph", "name": "g", "gears": [{"type": "xy",
+             "controller": "c1", "values": {"a": [1e39, 0], "b": [3, 4]}}]}])",
+         1,
+         [&](GComponent& c) {
+             GObject* g = child(c, "g");
+             if (!g || !g->GetGear(GearType::XY)) return ADD_FAILURE() << "no gear";
+             EXPECT_EQ(g->GetGear(GearType::XY)->values.count("a"), 0u);
+         }},
+        {"a key of another kind on a list",
+         R"("children": [{"type": "list", "name": "l", "mode": "check"}])", 1,
+         [&](GComponent& c) { child(c, "l"); }},
+        {"a key a gear tween does not have",
+         R"("children": [{"type": "graph", "name": "g", "gears": [{"type": "xy",
+             "controller": "c1", "values": {"a": [1, 2]}, "tween": {"duraton": 1}}]}])",
+         1, [&](GComponent& c) { child(c, "g"); }},
+        {"a list whose item is the component it sits in",
+         R"("children": [{"type": "list", "name": "l", "item": "Com", "numItems": 3}])", 1,
+         [&](GComponent& c) {
+             if (GObject* l = child(c, "l")) {
+                 EXPECT_EQ(l->asList()->numItems(), 0);
+             }
+         }},
+        {"resources that include each other",
+         R"("children": [{"type": "component", "name": "x", "src": "X"}])", 3,
+         [&](GComponent& c) {
+             GObject* x = child(c, "x");
+             if (!x) return;
+             EXPECT_EQ(x->asCom()->numChildren(), 1);  // the three ways back are left out
+         },
+         R"("X": {"children": [{"type": "graph", "name": "ok"},
+             {"type": "component", "name": "b1", "src": "Com"},
+             {"type": "component", "name": "b2", "src": "Com"},
+             {"type": "component", "name": "b3", "src": "ui://PKG/Com"}]})"},
+    };
+
+    fs::path dir =
+        fs::temp_directory_path() / ("linesword_uikit_bad_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "UI");
+    UIPackage::SetRoot(dir);
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // The row's lists join the good ones; its other members are added.
+        engine::Json com = engine::Json::parse(R"({"size": [100, 100],
+            "controllers": [{"name": "c1", "pages": ["a", "b"]}],
+            "children": [{"type": "graph", "name": "kept"}]})");
+        const engine::Json more = engine::Json::parse("{" + std::string(r.com) + "}");
+        for (auto& [key, value] : more.items()) {
+            if (com.contains(key))
+                com[key].insert(com[key].end(), value.begin(), value.end());
+            else
+                com[key] = value;
+        }
+        std::string name = "Bad" + std::to_string(n++);
+        std::string others = r.others;
+        for (size_t at; (at = others.find("PKG")) != std::string::npos;)
+            others.replace(at, 3, name);
+        engine::Json pkg;
+        pkg["components"] = engine::Json::parse("{" + others + "}");
+        pkg["components"]["Com"] = com;
+        std::ofstream(dir / "UI" / (name + ".json")) << pkg.dump();
+        int before = Problems();
+        ASSERT_NE(UIPackage::AddPackage(name), nullptr);
+        GObject* o = UIPackage::CreateObject(name, "Com");
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(Problems() - before, r.lines);
+        r.check(*o->asCom());
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A kind's row lists exactly the fields its parse step reads: none is accepted and then
+// ignored, none is read and yet reported as unknown.
+TEST(ObjectKinds, EachReadsExactlyTheFieldsItLists) {
+    for (const ObjectKind& k : ObjectKinds()) {
+        EXPECT_EQ(FindKind(k.name), &k) << k.name;  // names are unique
+        JsonReader r("Kinds");
+        r.NoteKeys();
+        if (k.parse) k.parse(r, engine::Json::object(), {});
+        std::set<std::string> listed(k.keys.begin(), k.keys.end());
+        EXPECT_EQ(r.notedKeys(), listed) << k.name;
+        EXPECT_EQ(r.problems(), 0) << k.name;
+    }
 }
 
 TEST_F(PackageTest, PathsOutsideTheRootAreRefused) {

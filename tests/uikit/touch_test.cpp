@@ -55,7 +55,7 @@ TEST_F(TouchTest, ReceiverTable) {
 }
 
 TEST_F(TouchTest, EndGoesToTheBeginTargetAndClickNeedsTheSameObject) {
-    GObject* inner = layers_->GetChildByPath("panel.inner");
+    GObject* inner = layers_->GetChildByPath("panel.inner");  // (200..300, 200..300)
     GObject* back = layers_->GetChild("back");
     std::vector<std::string> log;
     inner->onTouchBegin.Add([&] { log.push_back("inner:begin"); });
@@ -64,27 +64,33 @@ TEST_F(TouchTest, EndGoesToTheBeginTargetAndClickNeedsTheSameObject) {
     back->onTouchEnd.Add([&] { log.push_back("back:end"); });
     back->onClick.Add([&] { log.push_back("back:click"); });
 
-    Tap({250, 250});
-    EXPECT_EQ(log, (std::vector<std::string>{"inner:begin", "inner:end", "inner:click"}));
-
-    // Released elsewhere: the end still goes to inner, no click anywhere.
-    log.clear();
-    Press({250, 250});
-    Move({800, 900});
-    Release({800, 900});
-    EXPECT_EQ(log, (std::vector<std::string>{"inner:begin", "inner:end"}));
-
-    // A small wobble still clicks; a drag does not.
-    log.clear();
-    Press({250, 250});
-    Move({255, 258});
-    Release({255, 258});
-    EXPECT_EQ(log.back(), "inner:click");
-    log.clear();
-    Press({210, 210});
-    Move({290, 290});
-    Release({290, 290});
-    EXPECT_EQ(log, (std::vector<std::string>{"inner:begin", "inner:end"}));
+    using Log = std::vector<std::string>;
+    const Log tapped{"inner:begin", "inner:end", "inner:click"};
+    const Log noClick{"inner:begin", "inner:end"};
+    struct Case {
+        const char* what;
+        Vec2 down;
+        std::vector<Vec2> moves;
+        Vec2 up;
+        Log heard;
+    };
+    const Case cases[] = {
+        {"a tap", {250, 250}, {}, {250, 250}, tapped},
+        // The end still goes to inner, and there is no click anywhere.
+        {"released elsewhere", {250, 250}, {{800, 900}}, {800, 900}, noClick},
+        {"a small wobble", {250, 250}, {{255, 258}}, {255, 258}, tapped},
+        {"a drag within the object", {210, 210}, {{290, 290}}, {290, 290}, noClick},
+        // No move arrives in between (a fast swipe, or a host that sends none).
+        {"press and release far apart, no move", {210, 210}, {}, {290, 290}, noClick},
+        {"dragged away and back", {250, 250}, {{800, 900}}, {250, 250}, noClick},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Press(c.down);
+        for (Vec2 m : c.moves) Move(m);
+        Release(c.up);
+        EXPECT_EQ(log, c.heard) << c.what;
+    }
 }
 
 TEST_F(TouchTest, EventsBubbleToParentsUntilStopped) {
