@@ -10,9 +10,9 @@ namespace {
 
 // Fields of every node.
 constexpr std::string_view kNodeKeys[] = {
-    "type",   "name",         "x",     "y",        "w",     "h",       "size",
-    "pivot",  "anchor",       "scale", "rotation", "alpha", "visible", "touchable",
-    "grayed", "sortingOrder", "group", "gears", "relations"};
+    "type",   "name",         "x",     "y",        "w",        "h",       "size",
+    "pivot",  "anchor",       "scale", "rotation", "alpha",    "visible", "touchable",
+    "grayed", "sortingOrder", "group", "gears",    "relations"};
 // Fields of a node of a component kind, besides "src": inline content.
 constexpr std::string_view kInlineKeys[] = {"children", "controllers", "transitions", "opaque",
                                             "clip"};
