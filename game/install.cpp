@@ -2,6 +2,8 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_manager.h"
+#include "game/bridge/placeholder_sdks.h"
+#include "game/bridge/umeng_sdk.h"
 #include "game/core/dont_destroy.h"
 #include "game/core/game_scene_entry.h"
 #include "game/drawing/draw_line.h"
@@ -24,6 +26,9 @@ void InstallGame() {
     reg.Register<DontDestroy>("DontDestroy");
     reg.Register<DrawLine>("DrawLine");
     reg.Register<PlayerEntity>("PlayerEntity");
+    reg.Register<UmengSDK>("UmengSDK").Field("nativeClass", &UmengSDK::nativeClass);
+    reg.Register<GASDK>("GASDK");
+    reg.Register<TenjinSDK>("TenjinSDK");
 
     WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
     WindowManager::RegisterWindow<GameCom>("GameCom");

@@ -44,22 +44,27 @@ class LogCapture {
     std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
-// Starts the JVM with the test classes (skips without one) and clears linesword.test.Recorder,
-// whose log the tests read back through static calls.
+// Starts the JVM with this build's test classes; empty when it runs, else why not.
+inline std::string StartTestJvm() {
+#if !LINESWORD_TEST_JNI
+    return "built without a JDK: the Java bridge is not exercised";
+#else
+    engine::JavaVm::Instance().SetClassPath(LINESWORD_TEST_CLASSES);
+    if (!engine::JavaVm::Instance().Available()) return "no Java VM could be started here";
+    return {};
+#endif
+}
+
+// Skips without a JVM; clears linesword.test.Recorder, whose log the tests read back through
+// static calls.
 class JvmTest : public ::testing::Test {
   protected:
     void SetUp() override {
-#if !LINESWORD_TEST_JNI
-        GTEST_SKIP() << "built without a JDK: the Java bridge is not exercised";
-#else
-        engine::JavaVm::Instance().SetClassPath(LINESWORD_TEST_CLASSES);
-        if (!engine::JavaVm::Instance().Available())
-            GTEST_SKIP() << "no Java VM could be started here";
+        if (std::string why = StartTestJvm(); !why.empty()) GTEST_SKIP() << why;
         recorder = engine::AndroidJavaClass("linesword.test.Recorder");
         ASSERT_TRUE(recorder.valid());
         ASSERT_TRUE(recorder.CallStatic("clear"));
         engine::NativeMessages::Instance().Clear();
-#endif
     }
     std::string RecorderLog() {
         return recorder.CallStatic<std::string>("log").value_or("<no log>");

@@ -89,6 +89,11 @@ public final class Recorder {
         return log.length() == 0 ? 0 : log.toString().split("\n", -1).length;
     }
 
+    /** For the other test classes: one line of the shared log. */
+    public static void record(String line) {
+        add(line);
+    }
+
     /** A static call with arguments, recorded like the instance ones. */
     public static void note(String what, int n) {
         add("note:" + what + "," + n);
