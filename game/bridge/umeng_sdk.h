@@ -5,6 +5,7 @@
 // and is dropped.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/script.h"
 #include "engine/native/android_java_object.h"
