@@ -2,9 +2,15 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_manager.h"
+#include "game/bridge/placeholder_sdks.h"
+#include "game/bridge/umeng_sdk.h"
+#include "game/camera/camera_move.h"
+#include "game/camera/test_camera.h"
 #include "game/core/dont_destroy.h"
 #include "game/core/game_scene_entry.h"
 #include "game/drawing/draw_line.h"
+#include "game/drawing/game_touch_event.h"
+#include "game/drawing/mesh_line.h"
 #include "game/fight/player_entity.h"
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
@@ -24,6 +30,27 @@ void InstallGame() {
     reg.Register<DontDestroy>("DontDestroy");
     reg.Register<DrawLine>("DrawLine");
     reg.Register<PlayerEntity>("PlayerEntity");
+    reg.Register<UmengSDK>("UmengSDK").Field("nativeClass", &UmengSDK::nativeClass);
+    reg.Register<GASDK>("GASDK");
+    reg.Register<TenjinSDK>("TenjinSDK");
+    reg.Register<CameraMove>("CameraMove")
+        .Field("XSensitivity", &CameraMove::XSensitivity)
+        .Field("YSensitivity", &CameraMove::YSensitivity)
+        .Field("smooth", &CameraMove::smooth)
+        .Field("smoothTime", &CameraMove::smoothTime)
+        .Field("mLRSpeed", &CameraMove::mLRSpeed);
+    reg.Register<TestCamera>("TestCamera").Field("vcam", &TestCamera::vcam);
+    reg.Register<GameTouchEvent>("GameTouchEvent")
+        .Field("Sphere", &GameTouchEvent::Sphere)
+        .Field("Rope", &GameTouchEvent::Rope)
+        .Field("solver", &GameTouchEvent::solver)
+        .Field("particlePoolSize", &GameTouchEvent::particlePoolSize);
+    reg.Register<MeshLine>("MeshLine")
+        .Field("Radius", &MeshLine::Radius)
+        .Field("innerRadius", &MeshLine::innerRadius)
+        .Field("angleDegree", &MeshLine::angleDegree)
+        .Field("startAngle", &MeshLine::startAngle)
+        .Field("Segments", &MeshLine::Segments);
 
     WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
     WindowManager::RegisterWindow<GameCom>("GameCom");

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "vcam/camera_brain.h"
+#include "vcam/free_look.h"
 #include "vcam/impulse.h"
 #include "vcam/virtual_camera.h"
 
@@ -58,6 +59,9 @@ void InstallVcam() {
         .Setter<float>("dissipationDistance", [](ImpulseSource& s, const float& v) {
             s.impulseDefinition.dissipationDistance = v;
         });
+    reg.Register<FreeLook>("FreeLook")
+        .Field("orbitTarget", &FreeLook::orbitTarget)
+        .Field("radius", &FreeLook::radius);
     reg.Register<ImpulseListener>("ImpulseListener")
         .Field("channelMask", &ImpulseListener::channelMask)
         .Field("gain", &ImpulseListener::gain);

@@ -1,6 +1,7 @@
 #include "engine/haptics/haptics.h"
 
 #include "engine/haptics/desktop_haptics.h"
+#include "engine/haptics/vibrator_haptics.h"
 
 namespace engine {
 
@@ -16,14 +17,22 @@ std::string_view HapticName(HapticKind k) {
     return "?";
 }
 
-Haptics::Haptics(Engine&) : backend_(std::make_unique<DesktopHaptics>()) {}
+std::unique_ptr<HapticsBackend> PlatformHaptics() {
+#if defined(__ANDROID__)
+    return std::make_unique<VibratorHaptics>();
+#else
+    return std::make_unique<DesktopHaptics>();
+#endif
+}
+
+Haptics::Haptics(Engine&) : backend_(PlatformHaptics()) {}
 
 Haptics& Haptics::Get() {
     return Engine::Get().Service<Haptics>();
 }
 
 void Haptics::SetBackend(std::unique_ptr<HapticsBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<DesktopHaptics>();
+    backend_ = backend ? std::move(backend) : PlatformHaptics();
 }
 
 void Haptics::PlayCurrent(HapticKind kind) {

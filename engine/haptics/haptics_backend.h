@@ -1,6 +1,6 @@
 #pragma once
-// Where haptic feedback goes: the desktop backend (log + game-controller rumble), a recording
-// backend for tests, and later the Android vibrator through the native bridge.
+// Where haptic feedback goes: the desktop backend (log + game-controller rumble), the phone's
+// vibrator through the native bridge, and a recording backend for tests.
 #include <string_view>
 #include <vector>
 

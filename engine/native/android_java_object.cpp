@@ -10,29 +10,6 @@
 #endif
 
 namespace engine {
-namespace {
-
-void ReportNoVm(const std::string& what) {
-    if (JavaVm::Instance().FirstReport("novm:" + what))
-        Log::Info("native: no Java VM; ignoring {}", what);
-}
-
-#if LINESWORD_HAVE_JNI
-// Fills `out` with the call's arguments; strings become local references of the current
-// frame.
-void ToJValues(JNIEnv* env, const std::vector<JavaArg>& args, std::vector<jvalue>& out) {
-    out.resize(args.size());
-    for (size_t i = 0; i < args.size(); ++i) {
-        const auto& v = args[i].value();
-        if (auto* n = std::get_if<int32_t>(&v)) out[i].i = jint(*n);
-        if (auto* b = std::get_if<bool>(&v)) out[i].z = *b ? JNI_TRUE : JNI_FALSE;
-        if (auto* f = std::get_if<float>(&v)) out[i].f = jfloat(*f);
-        if (auto* s = std::get_if<std::string>(&v)) out[i].l = jni_detail::ToJava(env, *s);
-    }
-}
-#endif
-
-}  // namespace
 
 AndroidJavaObject::~AndroidJavaObject() {
     Release();
@@ -61,7 +38,7 @@ AndroidJavaObject::AndroidJavaObject(Make, std::string_view className,
     JavaVm& vm = JavaVm::Instance();
     JNIEnv* env = vm.Env();
     if (!env) {
-        ReportNoVm("new " + className_);
+        JavaVm::Instance().ReportIgnored("new " + className_);
         return;
     }
     std::string sig = JniSignature(args);
@@ -85,7 +62,7 @@ AndroidJavaObject::AndroidJavaObject(Make, std::string_view className,
         return;
     }
     std::vector<jvalue> values;
-    ToJValues(env, args, values);
+    jni_detail::ToJValues(env, args, values);
     jobject obj = env->NewObjectA(cls, ctor, values.data());
     if (!jni_detail::CatchException(env, where) && obj) {
         object_ = env->NewGlobalRef(obj);
@@ -94,38 +71,22 @@ AndroidJavaObject::AndroidJavaObject(Make, std::string_view className,
     env->PopLocalFrame(nullptr);
 }
 
-bool AndroidJavaObject::CallArgs(std::string_view method, const std::vector<JavaArg>& args) {
+JavaResult AndroidJavaObject::CallArgs(std::string_view method, const std::vector<JavaArg>& args,
+                                       JavaType result) {
     JavaVm& vm = JavaVm::Instance();
-    std::string sig = JniSignature(args);
-    std::string where = className_ + "." + std::string(method) + sig;
+    std::string where = className_ + "." + std::string(method) + JniSignature(args, result);
     if (!object_) {
         if (!vm.started()) {
-            ReportNoVm(where);
+            JavaVm::Instance().ReportIgnored(where);
         } else {
             Log::Warn("native: {} called on an object that was not made", where);
         }
-        return false;
+        return std::nullopt;
     }
     JNIEnv* env = vm.Env();
-    if (!env) return false;
-    if (env->PushLocalFrame(jint(args.size()) + 8) != JNI_OK) {
-        jni_detail::CatchException(env, where);
-        return false;
-    }
-    auto cls = static_cast<jclass>(class_);
-    jmethodID id = env->GetMethodID(cls, std::string(method).c_str(), sig.c_str());
-    bool ok = false;
-    if (!id) {
-        env->ExceptionClear();
-        Log::Warn("native: no method {}", where);
-    } else {
-        std::vector<jvalue> values;
-        ToJValues(env, args, values);
-        env->CallVoidMethodA(static_cast<jobject>(object_), id, values.data());
-        ok = !jni_detail::CatchException(env, where);
-    }
-    env->PopLocalFrame(nullptr);
-    return ok;
+    if (!env) return std::nullopt;
+    return jni_detail::Invoke(env, static_cast<jclass>(class_), static_cast<jobject>(object_),
+                              method, args, result, where);
 }
 
 void AndroidJavaObject::Release() {
@@ -143,12 +104,14 @@ void AndroidJavaObject::Release() {
 AndroidJavaObject::AndroidJavaObject(Make, std::string_view className,
                                      const std::vector<JavaArg>& args)
     : className_(className) {
-    ReportNoVm("new " + className_ + JniSignature(args));
+    JavaVm::Instance().ReportIgnored("new " + className_ + JniSignature(args));
 }
 
-bool AndroidJavaObject::CallArgs(std::string_view method, const std::vector<JavaArg>& args) {
-    ReportNoVm(className_ + "." + std::string(method) + JniSignature(args));
-    return false;
+JavaResult AndroidJavaObject::CallArgs(std::string_view method, const std::vector<JavaArg>& args,
+                                       JavaType result) {
+    JavaVm::Instance().ReportIgnored(className_ + "." + std::string(method) +
+                                     JniSignature(args, result));
+    return std::nullopt;
 }
 
 void AndroidJavaObject::Release() {}

@@ -9,10 +9,16 @@ std::string_view JavaArg::typeCode() const {
     return codes[value_.index()];
 }
 
-std::string JniSignature(const std::vector<JavaArg>& args) {
+std::string_view JniTypeCode(JavaType t) {
+    static constexpr std::string_view codes[] = {"V", "I", "Z", "F", "Ljava/lang/String;"};
+    return codes[int(t)];
+}
+
+std::string JniSignature(const std::vector<JavaArg>& args, JavaType result) {
     std::string sig = "(";
     for (const JavaArg& a : args) sig += a.typeCode();
-    sig += ")V";
+    sig += ")";
+    sig += JniTypeCode(result);
     return sig;
 }
 

@@ -36,6 +36,10 @@ bool JavaVm::FirstReport(const std::string& key) {
     return reported_.insert(key).second;
 }
 
+void JavaVm::ReportIgnored(const std::string& what) {
+    if (FirstReport("novm:" + what)) Log::Info("native: no Java VM; ignoring {}", what);
+}
+
 bool JavaVm::Available() {
     std::lock_guard lock(mu_);
     if (vm_) return true;

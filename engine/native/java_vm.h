@@ -36,6 +36,8 @@ class JavaVm {
 
     // True the first time `key` is reported, so repeated failures give one log line each.
     bool FirstReport(const std::string& key);
+    // With no VM to be had: one information line per ignored call site ("new X", "X.m(I)V").
+    void ReportIgnored(const std::string& what);
 
   private:
     JavaVm();

@@ -4,6 +4,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "game/bridge/app_lovin_android_sdk.h"
 #include "game/core/event_manager.h"
 #include "game/core/games_manager.h"
 #include "game/level/level_manager.h"
@@ -70,12 +71,11 @@ void GameSceneEntry::OnDestroy() {
                                         CallBack::Bind(this, &GameSceneEntry::OnStart));
 }
 
-// The ad bridge takes these over once it exists; until then a report is only logged.
 void GameSceneEntry::RewardSucCallBack() {
-    engine::Log::Info("ads: reward success reported");
+    AppLovinAndroidSDK::Instance().RewardSucCallBack();
 }
 void GameSceneEntry::RewardDefCallBack() {
-    engine::Log::Info("ads: reward failure reported");
+    AppLovinAndroidSDK::Instance().RewardDefCallBack();
 }
 
 void GameEntry::Awake() {
@@ -92,10 +92,10 @@ void GameEntry::Start() {
 }
 
 void GameEntry::RewardSucCallBack() {
-    engine::Log::Info("ads: reward success reported");
+    AppLovinAndroidSDK::Instance().RewardSucCallBack();
 }
 void GameEntry::RewardDefCallBack() {
-    engine::Log::Info("ads: reward failure reported");
+    AppLovinAndroidSDK::Instance().RewardDefCallBack();
 }
 
 void LoadGameScene::Start() {

@@ -59,6 +59,50 @@ public final class Recorder {
         throw new IllegalStateException(why);
     }
 
+    // Results of each kind, each computed from its argument so a wrong value shows.
+    public int twice(int n) {
+        return 2 * n;
+    }
+
+    public boolean not(boolean b) {
+        return !b;
+    }
+
+    public float half(float f) {
+        return f / 2;
+    }
+
+    public String echo(String s) {
+        return "<" + s + ">";
+    }
+
+    public String nothing() {
+        return null;
+    }
+
+    public int failing() {
+        throw new IllegalStateException("no result");
+    }
+
+    /** Lines recorded so far. */
+    public static synchronized int count() {
+        return log.length() == 0 ? 0 : log.toString().split("\n", -1).length;
+    }
+
+    /** For the other test classes: one line of the shared log. */
+    public static void record(String line) {
+        add(line);
+    }
+
+    /** A static call with arguments, recorded like the instance ones. */
+    public static void note(String what, int n) {
+        add("note:" + what + "," + n);
+    }
+
+    public static void explode() {
+        throw new IllegalStateException("static boom");
+    }
+
     /** Posts back to the game from the calling thread. */
     public void post(String object, String method, String text) {
         NativeMessages.send(object, method, text);
