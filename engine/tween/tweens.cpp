@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -56,7 +57,7 @@ struct CallbackScope {
 }  // namespace
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
-    systemId_ = engine_.AddSystem(Phase::PostUpdate, 100, [this] { Advance(); });
+    systemId_ = engine_.AddSystem(Phase::PostUpdate, FrameSlot::kTweens, [this] { Advance(); });
 }
 
 Tweens::~Tweens() {
@@ -281,8 +282,8 @@ void Tweens::Step(Record& r, float dt) {
 void Tweens::Advance() {
     if (advancing_) return;  // a callback that runs a frame must not re-enter the pass
     advancing_ = true;
-    const float scaled = engine_.time().deltaTime;
-    const float unscaled = engine_.time().unscaledDeltaTime;
+    const float scaled = Time::deltaTime();
+    const float unscaled = Time::unscaledDeltaTime();
     // Tweens appended by callbacks during this pass wait for the next frame.
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {

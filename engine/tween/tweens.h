@@ -1,5 +1,6 @@
 #pragma once
-// The tween manager: a per-engine service advanced once per frame (Phase::PostUpdate, order 100).
+// The tween manager: a per-engine service advanced once per frame (Phase::PostUpdate,
+// FrameSlot::kTweens).
 //
 //   Tweens::To(0.f, 1.f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f).SetTarget(obj)
 //       .OnStart([] { ... }).OnUpdate([](float v) { ... }).OnComplete([] { ... });
