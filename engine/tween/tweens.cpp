@@ -14,9 +14,12 @@ struct Tweens::Record {
     TweenId id;
     int dims = 1;  // 1 float, 2 Vec2, 3 Vec3 (unused components stay 0)
     Vec3 from{0}, to{0};
-    float duration = 0;
-    float delay = 0;  // seconds left before the first update
-    float elapsed = 0;
+    // Time is summed in double and compared within Slack: a float running sum of 0.01 s frames
+    // reaches 0.5 s one frame late, and every link of a chain would add its own late frame.
+    double duration = 0;
+    double delay = 0;  // seconds left before the first update
+    double delaySlack = 0;
+    double elapsed = 0;
     Ease ease = kDefaultEase;
     bool unscaled = false;
     bool alive = true;
@@ -38,6 +41,12 @@ float SafeSeconds(float s, const char* what) {
     if (std::isfinite(s) && s >= 0) return s;
     Log::Warn("tween: {} {} is not a finite non-negative time; using 0", what, s);
     return 0;
+}
+
+// How far short of `seconds` a sum of frame times may fall and still count as reaching it:
+// frame times arrive as floats, each off by up to half a float step (6e-8 of itself).
+double Slack(double seconds) {
+    return seconds * 1e-6;
 }
 
 // Keeps the callback depth right even if a callback throws.
@@ -133,6 +142,7 @@ void Tweens::SetDelay(TweenId id, float seconds) {
         return;
     }
     r->delay = SafeSeconds(seconds, "delay");
+    r->delaySlack = Slack(r->delay);
 }
 
 void Tweens::SetTarget(TweenId id, TweenTarget target) {
@@ -253,15 +263,16 @@ void Tweens::End(Record& r, bool complete) {
     anyDead_ = true;
 }
 
-void Tweens::Step(Record& r, float dt) {
+void Tweens::Step(Record& r, float frameSeconds) {
     if (!TargetAlive(r)) {
         End(r, false);
         return;
     }
+    double dt = frameSeconds;
     if (r.delay > 0) {
         r.delay -= dt;
-        if (r.delay > 0) return;
-        dt = -r.delay;  // the part of this frame left after the delay runs the tween
+        if (r.delay > r.delaySlack) return;
+        dt = std::max(0.0, -r.delay);  // the part of this frame left after the delay runs the tween
         r.delay = 0;
     }
     // No time passed (time scale 0): nothing to report. A zero duration still completes.
@@ -271,11 +282,11 @@ void Tweens::Step(Record& r, float dt) {
         return;
     }
     r.elapsed += dt;
-    if (r.elapsed >= r.duration) {
+    if (r.elapsed >= r.duration - Slack(r.duration)) {
         Finish(r);
         return;
     }
-    float k = Evaluate(r.ease, r.elapsed / r.duration);
+    float k = Evaluate(r.ease, float(r.elapsed / r.duration));
     CallUpdate(r, r.from + (r.to - r.from) * k);
 }
 
