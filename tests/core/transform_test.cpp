@@ -104,4 +104,34 @@ TEST(RandomTest, RangesAndDeterminism) {
     EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
+// Float ranges keep to their ends, both included, whatever the draw: a value() of 1 used to
+// land one float step past max for some ends.
+TEST(RandomTest, FloatRangeStaysWithinItsEnds) {
+    struct Row {
+        uint32_t seed;
+        float min, max;
+        int draws;
+    } rows[] = {
+        {13432082, -2.1f, -0.3f, 1},  // its first value() is exactly 1
+        {13432082, 0.3f, 2.1f, 1},   {13432082, -0.3f, -2.1f, 1}, {42, 1.5f, 2.5f, 5000},
+        {7, -1e6f, 1e-3f, 5000},     {7, 0.1f, 0.1f, 10},
+    };
+    for (auto& r : rows) {
+        Random::InitState(r.seed);
+        const float lo = std::min(r.min, r.max), hi = std::max(r.min, r.max);
+        for (int i = 0; i < r.draws; ++i) {
+            float f = Random::Range(r.min, r.max);
+            ASSERT_GE(f, lo) << "seed " << r.seed << " draw " << i;
+            ASSERT_LE(f, hi) << "seed " << r.seed << " draw " << i;
+        }
+    }
+    // Inside the ends the sequence is the plain min + (max - min) * value(): recorded runs
+    // replay the same numbers.
+    Random::InitState(99);
+    std::vector<float> values;
+    for (int i = 0; i < 64; ++i) values.push_back(Random::value());
+    Random::InitState(99);
+    for (float v : values) EXPECT_EQ(Random::Range(-3.0f, 5.0f), -3.0f + 8.0f * v);
+}
+
 }  // namespace
