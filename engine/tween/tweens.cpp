@@ -272,7 +272,9 @@ void Tweens::Step(Record& r, float frameSeconds) {
     if (r.delay > 0) {
         r.delay -= dt;
         if (r.delay > r.delaySlack) return;
-        dt = std::max(0.0, -r.delay);  // the part of this frame left after the delay runs the tween
+        // The part of this frame left after the delay runs the tween; a part within rounding
+        // is none, as if the delay had ended exactly on this frame.
+        dt = -r.delay > r.delaySlack ? -r.delay : 0.0;
         r.delay = 0;
     }
     // No time passed (time scale 0): nothing to report. A zero duration still completes.

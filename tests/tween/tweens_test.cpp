@@ -170,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndFrameCase{"DelayedZeroDurationAt100Fps", 0.01,
                      [](auto done) { Tweens::To(0.f, 1.f, 0.f).SetDelay(0.7f).OnComplete(done); },
                      70},
+        // A delay used up on frame 30 (give or take rounding) leaves no time in that frame: the
+        // tween starts on the next one, whichever way the float frame times round.
+        EndFrameCase{"DelayedStartAt60Fps", 1.0 / 60,
+                     [](auto done) { Tweens::To(0.f, 1.f, 1.f).SetDelay(0.5f).OnStart(done); }, 31},
         // Each link starts advancing the frame after the one before ended: 10 frames a link.
         EndFrameCase{"ChainOfFiveTenthsAt100Fps", 0.01, [](auto done) { Chain(5, 0.1f, done); },
                      50}),
