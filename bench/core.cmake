@@ -1,6 +1,6 @@
 add_executable(core_bench ${CMAKE_CURRENT_LIST_DIR}/core_bench.cpp)
 target_include_directories(core_bench PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(core_bench PRIVATE engine_core benchmark::benchmark)
+target_link_libraries(core_bench PRIVATE engine_core engine_tween benchmark::benchmark)
 if(TARGET engine_prefs)
   target_link_libraries(core_bench PRIVATE engine_prefs)
   target_compile_definitions(core_bench PRIVATE LINESWORD_HAVE_PREFS=1)

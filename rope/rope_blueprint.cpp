@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "rope/path_sampling.h"
 
 namespace rope {
@@ -16,9 +17,7 @@ namespace {
 constexpr float kMinSpan = 1e-4f;
 constexpr float kMinSpacing = 1e-3f;
 
-bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using engine::Finite;
 
 }  // namespace
 

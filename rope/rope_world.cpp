@@ -25,8 +25,10 @@ void Prune(std::vector<engine::Handle<T>>& v) {
 }  // namespace
 
 RopeWorld::RopeWorld(engine::Engine& e) : engine_(e) {
-    stepSystem_ = e.AddSystem(engine::Phase::FixedStep, kStepOrder, [this] { PreStep(); });
-    drawSystem_ = e.AddSystem(engine::Phase::PostLateUpdate, kDrawOrder, [this] { Draw(); });
+    stepSystem_ = e.AddSystem(engine::Phase::FixedStep, engine::FrameSlot::kRopePreStep,
+                              [this] { PreStep(); });
+    drawSystem_ = e.AddSystem(engine::Phase::PostLateUpdate, engine::FrameSlot::kRopeDraw,
+                              [this] { Draw(); });
 }
 
 RopeWorld::~RopeWorld() {

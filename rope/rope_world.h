@@ -1,8 +1,9 @@
 #pragma once
 // Per-engine registry of the rope package's live components and the systems that run them:
-//   Phase::FixedStep, kStepOrder (before the physics step): ropes find their solver, solvers
-//     re-bind attachments and move pinned particles;
-//   Phase::PostLateUpdate, kDrawOrder: rope renderers rebuild their tubes from the particles.
+//   Phase::FixedStep, FrameSlot::kRopePreStep (before the physics step): ropes find their
+//     solver, solvers re-bind attachments and move pinned particles;
+//   Phase::PostLateUpdate, FrameSlot::kRopeDraw (after the camera brain): rope renderers
+//     rebuild their tubes from the particles.
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -15,9 +16,6 @@ class RopeRenderer;
 
 class RopeWorld : public engine::Service {
   public:
-    static constexpr int kStepOrder = 90;   // the physics step runs at 100
-    static constexpr int kDrawOrder = 500;  // after the camera brain (100)
-
     explicit RopeWorld(engine::Engine& e);
     ~RopeWorld() override;
     static RopeWorld& Get();

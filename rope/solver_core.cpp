@@ -6,18 +6,13 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "rope/physics_link.h"
 #include "rope/rope.h"
 
 namespace rope::detail {
 
-namespace {
-
-bool Finite(engine::Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
+using engine::Finite;
 
 void SoftBodyDeleter::operator()(btSoftBody* b) const {
     delete b;

@@ -1,12 +1,12 @@
 #pragma once
 // 2D affine transforms for the UI tree. UI space is top-left based: x grows right, y grows
 // down, angles are degrees and turn clockwise on screen.
-#include <glm/glm.hpp>
+#include "engine/core/math.h"
 
 namespace uikit {
 
-using Vec2 = glm::vec2;
-using Color = glm::vec4;
+using engine::Color;
+using engine::Vec2;
 
 // | a  c  tx |
 // | b  d  ty |

@@ -1,12 +1,10 @@
 #pragma once
 // The hand-over of the UI to the renderer: once per frame, before the renderer draws
-// (Phase::Render, below its order), the root's draw list is built and submitted. Headless
-// (no GL context) nothing is built.
+// (Phase::Render, FrameSlot::kUiDrawList), the root's draw list is built and submitted.
+// Headless (no GL context) nothing is built.
 namespace uikit {
 
 class UiSystem;
-
-inline constexpr int kUiRenderOrder = 50;
 
 // Builds and submits the draw list when the engine renders to a GL context; returns whether
 // it did.

@@ -27,7 +27,7 @@ UiSystem::UiSystem(engine::Engine& e) : engine_(e), packages_(std::make_unique<P
     Adopt(std::move(root));
     root_->SyncScreen();
 
-    systems_.push_back(e.AddSystem(engine::Phase::Input, 10, [this] {
+    systems_.push_back(e.AddSystem(engine::Phase::Input, engine::FrameSlot::kUiTouch, [this] {
         // Pointer events of this frame from the input service, in order.
         engine::Input* in = engine::Input::Find();
         if (!in) return;
@@ -38,9 +38,12 @@ UiSystem::UiSystem(engine::Engine& e) : engine_(e), packages_(std::make_unique<P
             root_->DispatchPointer(k, ev.pos, ev.finger);
         }
     }));
-    systems_.push_back(e.AddSystem(engine::Phase::PostUpdate, 500, [this] { Update(); }));
-    systems_.push_back(e.AddSystem(engine::Phase::Render, kUiRenderOrder, [this] { Render(); }));
-    systems_.push_back(e.AddSystem(engine::Phase::EndOfFrame, 0, [this] { Collect(); }));
+    systems_.push_back(
+        e.AddSystem(engine::Phase::PostUpdate, engine::FrameSlot::kUiUpdate, [this] { Update(); }));
+    systems_.push_back(
+        e.AddSystem(engine::Phase::Render, engine::FrameSlot::kUiDrawList, [this] { Render(); }));
+    systems_.push_back(e.AddSystem(engine::Phase::EndOfFrame, engine::FrameSlot::kUiCollect,
+                                   [this] { Collect(); }));
 }
 
 UiSystem::~UiSystem() {

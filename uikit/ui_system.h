@@ -1,10 +1,13 @@
 #pragma once
 // The UI service of one engine: it owns every UI object, the root (GRoot), the added packages,
 // and the per-frame work:
-//   Phase::Input order 10       pointer events from engine/input to the touch dispatcher
-//   Phase::PostUpdate order 500  window OnUpdate hooks, screen size changes
-//   Phase::Render order 0        the UI draw list, submitted to the renderer (when one runs)
-//   Phase::EndOfFrame            memory of objects disposed during the frame is freed
+//   Phase::Input, FrameSlot::kUiTouch         pointer events from engine/input to the touch
+//                                             dispatcher
+//   Phase::PostUpdate, FrameSlot::kUiUpdate   window OnUpdate hooks, screen size changes
+//   Phase::Render, FrameSlot::kUiDrawList     the UI draw list, submitted to the renderer (when
+//                                             one runs) before the scene render draws the frame
+//   Phase::EndOfFrame, FrameSlot::kUiCollect  memory of objects disposed during the frame is
+//                                             freed
 //
 // UI objects are created with uikit::New<T>(...) (or through UIPackage). When the engine ends,
 // every object is freed without running any hook.

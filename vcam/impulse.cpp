@@ -6,6 +6,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/time.h"
 
 namespace vcam {
 
@@ -22,9 +24,7 @@ float Smooth(float x) {
     return x * x * (3.0f - 2.0f * x);
 }
 
-bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using engine::Finite;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ ImpulseManager& ImpulseManager::Get() {
 }
 
 double ImpulseManager::Now() const {
-    return engine_.time().time;
+    return engine::Time::timeAsDouble();
 }
 
 void ImpulseManager::Add(const ImpulseDefinition& def, Vec3 position, Vec3 velocity) {

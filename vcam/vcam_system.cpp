@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
 #include "vcam/camera_brain.h"
 #include "vcam/virtual_camera.h"
 
 namespace vcam {
 
 VcamSystem::VcamSystem(engine::Engine& e) : engine_(e) {
-    systemId_ = e.AddSystem(engine::Phase::PostLateUpdate, kOrder, [this] { Update(); });
+    systemId_ = e.AddSystem(engine::Phase::PostLateUpdate, engine::FrameSlot::kCameraBrain,
+                            [this] { Update(); });
 }
 
 VcamSystem::~VcamSystem() {
@@ -63,9 +65,8 @@ bool VcamSystem::IsLive(const VirtualCamera* c) const {
 void VcamSystem::Update(float dt) {
     std::erase_if(cameras_, [](const engine::Handle<VirtualCamera>& h) { return !h; });
     std::erase_if(brains_, [](const engine::Handle<CameraBrain>& h) { return !h; });
-    const auto& time = engine_.time();
-    float scaled = dt >= 0.0f ? dt : time.deltaTime;
-    float unscaled = dt >= 0.0f ? dt : time.unscaledDeltaTime;
+    float scaled = dt >= 0.0f ? dt : engine::Time::deltaTime();
+    float unscaled = dt >= 0.0f ? dt : engine::Time::unscaledDeltaTime();
     // Copies: a camera's update may enable or disable others.
     for (auto h : std::vector(cameras_))
         if (VirtualCamera* c = h.Get(); c && c->isActiveAndEnabled()) c->UpdateCameraState(scaled);

@@ -1,7 +1,7 @@
 #pragma once
 // Per-engine registry of the enabled virtual cameras and brains, and the frame step that runs
-// them after LateUpdate: every enabled virtual camera moves towards its targets, then every
-// brain picks the live camera and blends.
+// them after LateUpdate (Phase::PostLateUpdate, FrameSlot::kCameraBrain): every enabled
+// virtual camera moves towards its targets, then every brain picks the live camera and blends.
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +14,6 @@ class CameraBrain;
 
 class VcamSystem : public engine::Service {
   public:
-    // Order of the camera step among the PostLateUpdate systems.
-    static constexpr int kOrder = 100;
-
     explicit VcamSystem(engine::Engine& e);
     ~VcamSystem() override;
     static VcamSystem& Get();

@@ -4,28 +4,31 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/resources.h"
 
 namespace engine {
 namespace {
 
-bool Finite(const Json& j, float& out) {
+// A key's number: finite and of a sane size (a time or a coordinate).
+bool ReadNumber(const Json& j, float& out) {
     if (!j.is_number()) return false;
     double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 1e9) return false;
+    if (!Finite(v) || std::fabs(v) > 1e9) return false;
     out = float(v);
     return true;
 }
 
 bool ReadKey(const Json& k, Keyframe& out) {
     if (k.is_array()) {  // [t, x, y, z]
-        return k.size() == 4 && Finite(k[0], out.time) && Finite(k[1], out.value.x) &&
-               Finite(k[2], out.value.y) && Finite(k[3], out.value.z);
+        return k.size() == 4 && ReadNumber(k[0], out.time) && ReadNumber(k[1], out.value.x) &&
+               ReadNumber(k[2], out.value.y) && ReadNumber(k[3], out.value.z);
     }
     if (!k.is_object() || !k.contains("t") || !k.contains("v")) return false;
     const Json& v = k["v"];
-    return Finite(k["t"], out.time) && v.is_array() && v.size() == 3 && Finite(v[0], out.value.x) &&
-           Finite(v[1], out.value.y) && Finite(v[2], out.value.z);
+    return ReadNumber(k["t"], out.time) && v.is_array() && v.size() == 3 &&
+           ReadNumber(v[0], out.value.x) && ReadNumber(v[1], out.value.y) &&
+           ReadNumber(v[2], out.value.z);
 }
 
 bool ReadChannel(const Json& c, const char* key, std::vector<Keyframe>& out,
@@ -113,7 +116,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, std::strin
             if (!ch->empty()) last = std::max(last, ch->back().time);
     clip->length = last;
     if (j.contains("length")) {
-        if (!Finite(j["length"], clip->length) || clip->length < 0) {
+        if (!ReadNumber(j["length"], clip->length) || clip->length < 0) {
             error = "\"length\" must be a number of seconds >= 0";
             return nullptr;
         }

@@ -6,7 +6,7 @@
 //   and non-looping states alike (a non-looping state holds its last pose).
 // - CrossFade blends from the pose the bones show at the call to the new state over t
 //   seconds; the new state is current at once.
-// - Stepped by the animator pass (Phase::PostUpdate, order 200) in scaled time times
+// - Stepped by the animator pass (Phase::PostUpdate, FrameSlot::kAnimators) in scaled time times
 //   `speed` times the state's speed. The first pass after a request shows the state at time
 //   0 without advancing it, so a state asked for during Update is seen from its first pose.
 // - Events fire once per pass of the state through their normalized time (once per loop),

@@ -8,7 +8,7 @@
 namespace engine {
 
 AnimatorSystem::AnimatorSystem(Engine& e) : engine_(e) {
-    systemId_ = e.AddSystem(Phase::PostUpdate, 200, [this] { Update(); });
+    systemId_ = e.AddSystem(Phase::PostUpdate, FrameSlot::kAnimators, [this] { Update(); });
 }
 
 AnimatorSystem::~AnimatorSystem() {

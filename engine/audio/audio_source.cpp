@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,7 @@ void AudioSource::Play() {
     p.time = 0;
     p.pitch = SanePitch(pitch);
     p.clip = clip;
-    p.startFrame = Engine::Get().time().frameCount;
+    p.startFrame = Time::frameCount();
     AudioSystem::Get().Join(this);
     StartSound();
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -18,8 +19,8 @@ constexpr int kMaxChannels = 256;
 
 AudioSystem::AudioSystem(Engine& e) : engine_(e) {
     OpenDevice();
-    lastClock_ = e.time().unscaledTime;
-    systemId_ = e.AddSystem(Phase::PostUpdate, 400, [this] { Update(); });
+    lastClock_ = Time::unscaledTimeAsDouble();
+    systemId_ = e.AddSystem(Phase::PostUpdate, FrameSlot::kAudio, [this] { Update(); });
 }
 
 AudioSystem::~AudioSystem() {
@@ -166,10 +167,10 @@ void AudioSystem::ApplyVolume(int channel, float sourceVolume, bool sourceMute) 
 
 void AudioSystem::Update() {
     // Double-precision host clock, so a 2 s clip ends after exactly 200 frames of 1/100 s.
-    double now = engine_.time().unscaledTime;
+    double now = Time::unscaledTimeAsDouble();
     double dt = std::max(0.0, now - lastClock_);
     lastClock_ = now;
-    int frame = engine_.time().frameCount;
+    int frame = Time::frameCount();
     auto list = sources_;  // a source may stop (and leave) while advancing
     for (auto& h : list)
         if (AudioSource* s = h.Get()) s->Advance(dt, frame);

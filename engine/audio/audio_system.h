@@ -1,7 +1,7 @@
 #pragma once
 // The engine's audio service: opens the output device through SDL_mixer, hands out mixer
 // channels to playing sources and advances every source's playback once per frame
-// (Phase::PostUpdate, order 400).
+// (Phase::PostUpdate, FrameSlot::kAudio).
 //
 // Playback position is tracked here from frame time, not read back from the mixer, so code
 // waiting for a clip's end behaves the same with a sound card, with the dummy driver and with

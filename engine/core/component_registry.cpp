@@ -35,7 +35,14 @@ bool ComponentRegistry::ReadFields(const ComponentType& type, Component& c, cons
         }
     }
     if (type.custom && !type.custom(c, j, ctx)) ok = false;
-    if (j.contains("enabled") && j["enabled"].is_boolean()) c.SetEnabled(j["enabled"].get<bool>());
+    if (j.contains("enabled")) {
+        if (j["enabled"].is_boolean()) {
+            c.SetEnabled(j["enabled"].get<bool>());
+        } else {
+            ctx.Fail("component '" + type.name + "': \"enabled\" must be true or false");
+            ok = false;
+        }
+    }
     return ok;
 }
 

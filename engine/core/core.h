@@ -7,6 +7,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/material.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"

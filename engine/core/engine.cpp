@@ -146,7 +146,9 @@ void Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
 void Engine::Wake(Component* c) {
     Handle<Component> h(c);
     GameObject* go = c->gameObject();
-    if (!go || c->destroyingNow_ || !go->activeInHierarchy()) return;
+    // Nothing wakes on an object that DestroyImmediate is tearing down, not even from its own
+    // OnDisable: it would miss its OnDisable or be freed awake.
+    if (!go || c->destroyingNow_ || go->destroyingNow_ || !go->activeInHierarchy()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
@@ -271,6 +273,9 @@ void Engine::Destroy(Component* c) {
 
 void Engine::DestroyImmediate(GameObject* go) {
     if (go->destroyingNow_) return;
+    // The callbacks below may destroy anything at once, an ancestor of `go` included, which
+    // frees `go` with it: from here on `go` is reached through its handle only.
+    const Handle<GameObject> self(go);
     auto tree = Subtree(go);
     for (auto& h : tree)
         if (GameObject* g = h.Get()) g->destroyingNow_ = true;
@@ -287,7 +292,8 @@ void Engine::DestroyImmediate(GameObject* go) {
                     c->destroyingNow_ = true;
                     c->OnDestroy();
                 }
-    if (!go->transform_) return;
+    go = self.Get();
+    if (!go) return;  // a nested DestroyImmediate freed it with an ancestor
     Transform* parent = go->transform()->parent();
     if (parent) {
         std::erase(parent->children_, Handle<Transform>(go->transform()));

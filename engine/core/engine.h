@@ -1,16 +1,6 @@
 #pragma once
-// The running engine: object registry, scene roots, lifecycle, services, systems and the frame.
-//
-// Frame order (Frame()):
-//   1. Phase::Input systems (input, UI touch dispatch)
-//   2. Start for scripts that have not started
-//   3. zero or more fixed steps of fixedDeltaTime of scaled time: FixedUpdate, then
-//      Phase::FixedStep systems (physics step and its callbacks)
-//   4. Update
-//   5. Phase::PostUpdate systems by order: tweens 100, animators 200, particles 300,
-//      audio 400, UI 500
-//   6. LateUpdate, then Phase::PostLateUpdate systems (camera brain)
-//   7. Phase::Render systems, then end-of-frame destruction, then a pending scene load
+// The running engine: object registry, scene roots, lifecycle, services, systems and the frame
+// (its order is written down in engine/core/frame_order.h).
 //
 // One Engine exists at a time; it makes itself current on construction.
 #include <functional>
@@ -19,14 +9,14 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/frame_order.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
 class Script;
-
-enum class Phase { Input, FixedStep, PostUpdate, PostLateUpdate, Render, EndOfFrame, Count };
 
 // Per-engine state owned by a layer (physics world, tween manager, audio...). Created on first
 // use with Engine::Service<T>(), destroyed after every object, newest first.
@@ -35,6 +25,8 @@ class Service {
     virtual ~Service() = default;
 };
 
+// The clock of one engine. Written only by the engine's frame and by the setters in
+// engine/core/time.h; every other layer reads it through Time.
 struct TimeState {
     double time = 0, unscaledTime = 0, fixedTime = 0, realtimeSinceStartup = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
@@ -63,7 +55,6 @@ class Engine {
     void RunFrames(int n, double hostSeconds = 0.01);
     bool inFrame() const { return inFrame_; }
 
-    TimeState& time() { return time_; }
     ObjectRegistry& registry() { return registry_; }
 
     template <class T>
@@ -83,20 +74,37 @@ class Engine {
         return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
     }
 
-    // Systems run at their phase, lower order first, equal orders in insertion order. One added
-    // while its phase runs starts on the next frame.
+    // Systems run at their phase, lower order first, equal orders in insertion order (the
+    // engine's own slots are named in FrameSlot). One added while its phase runs starts on the
+    // next frame.
     int AddSystem(Phase phase, int order, std::function<void()> fn);
     void RemoveSystem(int id);
 
     // Scene roots in order (not templates).
     std::vector<GameObject*> RootObjects() const;
 
+  private:
+    // Object plumbing, private to engine/core: every other layer goes through the public API
+    // of GameObject, Component, Transform and the lifetime functions of game_object.h.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class Resources;
+    friend class SceneManager;
+    friend struct TimeAccess;  // engine/core/time.cpp: the only writer of the clock besides Frame
+    friend void Destroy(GameObject*, float);
+    friend void Destroy(Component*);
+    friend void DestroyImmediate(GameObject*);
+    friend void DestroyImmediate(Component*);
+    friend GameObject* Instantiate(const GameObject*, Transform*);
+    friend GameObject* Instantiate(const GameObject*, Vec3, Quat, Transform*);
+    friend void DontDestroyOnLoad(GameObject*);
+
     // While suspended (a scene being built), new objects are not woken; Resume wakes them all,
     // every Awake before any Start.
     void SuspendWake() { ++suspend_; }
     void ResumeWake();
 
-    // Internal object plumbing used by GameObject, Transform and the loaders.
     GameObject* NewObject(std::string name, bool asTemplate);
     void AttachComponent(GameObject* go, std::unique_ptr<Component> c);
     void OnParentChanged(GameObject* go, Transform* oldParent);
@@ -111,7 +119,6 @@ class Engine {
     // Destroys every scene root that is not kept across loads (used by scene loading).
     void ClearScene();
 
-  private:
     struct System {
         int id, order;
         std::function<void()> fn;

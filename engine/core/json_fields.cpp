@@ -48,7 +48,7 @@ bool ReadField(const Json& j, bool& out, FieldContext& ctx) {
         return true;
     }
     if (j.is_number_integer()) {
-        out = j.get<int>() != 0;
+        out = j.get<double>() != 0;  // any integer: an int cast would read 2^32 as false
         return true;
     }
     ctx.Fail("expected true or false, got " + j.dump());

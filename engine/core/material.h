@@ -1,15 +1,14 @@
 #pragma once
 // Material data: a shader name, colour, main texture, int / float / colour properties, keywords
 // and a render queue (-1 = the shader's own). The renderer interprets them.
-#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
-namespace engine {
+#include "engine/core/math.h"
 
-using Color = glm::vec4;
+namespace engine {
 
 class Material {
   public:

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
+
 namespace engine::Random {
 namespace {
 
@@ -56,7 +58,10 @@ float value() {
 }
 
 float Range(float min, float max) {
-    return min + (max - min) * value();
+    // The float product can round one step past an end (value() of 1 with min -2.1, max -0.3):
+    // clamp, so both ends stay inclusive and nothing else in the sequence moves.
+    const float v = min + (max - min) * value();
+    return min <= max ? std::clamp(v, min, max) : std::clamp(v, max, min);
 }
 
 }  // namespace engine::Random

@@ -10,7 +10,7 @@ namespace engine::Random {
 void InitState(uint32_t seed);
 // Integer range: min inclusive, max exclusive; max <= min returns min.
 int Range(int min, int max);
-// Float range: both ends inclusive.
+// Float range: both ends inclusive, never beyond (min > max draws between them too).
 float Range(float min, float max);
 // Uniform in [0, 1], both ends inclusive.
 float value();

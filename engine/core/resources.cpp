@@ -74,7 +74,14 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
         Log::Warn("resources: no loader for the kind of '{}' ({})", path, type.name());
         return nullptr;
     }
-    std::shared_ptr<void> asset = loader->second(path);
+    std::shared_ptr<void> asset;
+    // The last guard of every kind's loader: a bad asset is a log line, never an exception.
+    try {
+        asset = loader->second(path);
+    } catch (const std::exception& e) {
+        Log::Error("resources: loading '{}' failed: {}", path, e.what());
+        return nullptr;
+    }
     if (!asset) {
         // The loader has said why; this line only helps when tracing.
         Log::Debug("resources: cannot load '{}'", path);
@@ -95,7 +102,8 @@ std::optional<Json> Resources::ReadJsonFile(const std::filesystem::path& file) {
     std::string text = ss.str();
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
+        // Parse again with exceptions only to learn where it broke. Not only parse errors come
+        // back: a number too large for a double is an out_of_range.
         try {
             Json probe = Json::parse(text);
             (void)probe;
@@ -103,6 +111,9 @@ std::optional<Json> Resources::ReadJsonFile(const std::filesystem::path& file) {
             auto [line, col] = LineCol(text, e.byte);
             Log::Warn("resources: malformed JSON in '{}' at line {}, column {}: {}", file.string(),
                       line, col, e.what());
+            return std::nullopt;
+        } catch (const Json::exception& e) {
+            Log::Warn("resources: malformed JSON in '{}': {}", file.string(), e.what());
             return std::nullopt;
         }
         Log::Warn("resources: malformed JSON in '{}'", file.string());
@@ -127,15 +138,27 @@ GameObject* Resources::BuildTree(const Json& j, Transform* parent, bool asTempla
         return nullptr;
     }
     Engine& e = Engine::Get();
+    std::optional<std::string> name;
+    if (j.contains("name")) {
+        if (j["name"].is_string())
+            name = j["name"].get<std::string>();
+        else
+            ctx.Fail("\"name\" must be a string, got " + j["name"].dump());
+    }
     GameObject* g = nullptr;
     if (j.contains("template")) {
         if (!j["template"].is_string()) {
             ctx.Fail("\"template\" must be a resource path");
             return nullptr;
         }
-        GameObject* src = LoadTemplate(j["template"].get<std::string>());
+        const std::string path = j["template"].get<std::string>();
+        if (Get().building_.count(path)) {
+            ctx.Fail("template '" + path + "' includes itself");
+            return nullptr;
+        }
+        GameObject* src = LoadTemplate(path);
         if (!src) {
-            ctx.Fail("cannot load template '" + j["template"].get<std::string>() + "'");
+            ctx.Fail("cannot load template '" + path + "'");
             return nullptr;
         }
         g = e.Instantiate(src, parent);
@@ -147,10 +170,10 @@ GameObject* Resources::BuildTree(const Json& j, Transform* parent, bool asTempla
             return nullptr;
         }
     } else {
-        g = e.NewObject(j.value("name", std::string("GameObject")), asTemplate);
+        g = e.NewObject(name.value_or("GameObject"), asTemplate);
         if (parent) g->transform()->SetParent(parent, false);
     }
-    if (j.contains("name") && j["name"].is_string()) g->SetName(j["name"].get<std::string>());
+    if (name) g->SetName(*name);
     if (j.contains("tag")) {
         std::string tag;
         if (ReadField(j["tag"], tag, ctx)) g->SetTag(tag);
@@ -224,8 +247,18 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
         Transform* t = p.empty() ? root->transform() : root->transform()->Find(p);
         return t ? t->gameObject() : nullptr;
     };
-    root = BuildTree(*j, nullptr, true, ctx);
-    for (auto& f : ctx.fixups) f();
+    // While it builds, a template naming itself (or a template that names it) is refused
+    // instead of recursing without end.
+    r.building_.insert(path);
+    try {
+        root = BuildTree(*j, nullptr, true, ctx);
+        for (auto& f : ctx.fixups) f();
+    } catch (const std::exception& e) {
+        Log::Error("resources: template '{}' failed to build: {}", path, e.what());
+        if (root) DestroyImmediate(root);
+        root = nullptr;
+    }
+    r.building_.erase(path);
     if (!root) {
         Log::Warn("resources: template '{}' could not be built", path);
         return nullptr;
@@ -259,10 +292,17 @@ bool Resources::BuildScene(const std::string& path) {
     };
     Engine& e = Engine::Get();
     e.SuspendWake();
-    for (auto& o : (*j)["objects"]) BuildTree(o, nullptr, false, ctx);
-    for (auto& f : ctx.fixups) f();
+    bool built = true;
+    try {
+        for (auto& o : (*j)["objects"]) BuildTree(o, nullptr, false, ctx);
+        for (auto& f : ctx.fixups) f();
+    } catch (const std::exception& ex) {
+        // What was built stays: it wakes below like the rest, so nothing is left half-woken.
+        Log::Error("resources: scene '{}' failed to build: {}", path, ex.what());
+        built = false;
+    }
     e.ResumeWake();
-    return true;
+    return built;
 }
 
 void Resources::Clear() {

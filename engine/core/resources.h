@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 
@@ -72,6 +73,7 @@ class Resources : public Service {
     Engine& engine_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
     std::map<std::string, Handle<GameObject>> templates_;
+    std::set<std::string> building_;  // templates whose trees are being built right now
 };
 
 template <class T>

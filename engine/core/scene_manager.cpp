@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         return op;
     }
     // Done at the end of the next frame, never in the calling frame.
-    int ready = engine_.time().frameCount + 1;
+    int ready = Time::frameCount() + 1;
     async_.push_back({e, ready, op});
     return op;
 }
@@ -81,7 +82,7 @@ void SceneManager::ProcessPending() {
         pending_ = nullptr;
         DoLoad(*e);
     }
-    int frame = engine_.time().frameCount;
+    int frame = Time::frameCount();
     for (size_t i = 0; i < async_.size();) {
         if (async_[i].readyFrame > frame) {
             ++i;

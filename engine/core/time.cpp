@@ -5,10 +5,19 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+namespace engine {
+
+// The clock's setters live here; the engine's frame writes the rest.
+struct TimeAccess {
+    static TimeState& Of(Engine& e) { return e.time_; }
+};
+
+}  // namespace engine
+
 namespace engine::Time {
 namespace {
 TimeState& T() {
-    return Engine::Get().time();
+    return TimeAccess::Of(Engine::Get());
 }
 }  // namespace
 
@@ -43,6 +52,12 @@ float time() {
 }
 float unscaledTime() {
     return float(T().unscaledTime);
+}
+double timeAsDouble() {
+    return T().inFixedStep ? T().fixedTime : T().time;
+}
+double unscaledTimeAsDouble() {
+    return T().unscaledTime;
 }
 float realtimeSinceStartup() {
     return float(T().realtimeSinceStartup);

@@ -11,6 +11,9 @@ float timeScale();
 void SetTimeScale(float s);  // negative or NaN is logged and ignored
 float time();
 float unscaledTime();
+// The same clocks in double precision, for long sessions and exact sums of frame times.
+double timeAsDouble();
+double unscaledTimeAsDouble();
 float realtimeSinceStartup();
 int frameCount();
 int targetFrameRate();

@@ -1,20 +1,13 @@
 #pragma once
 // Left-handed, Y up, +Z forward, angles in degrees. Euler angles apply Z, then X, then Y; the
 // getters return each angle in [0, 360) and a pure Y rotation reads back as (0, y, 0).
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
-
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-using Vec4 = glm::vec4;
-using Quat = glm::quat;
-using Mat4 = glm::mat4;
 
 Quat EulerToQuat(Vec3 degrees);
 Vec3 QuatToEuler(Quat q);  // each component in [0, 360)

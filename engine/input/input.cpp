@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
 Input::Input(Engine& e) : engine_(e) {
-    systemId_ = e.AddSystem(Phase::Input, 0, [this] { BeginFrame(); });
+    systemId_ = e.AddSystem(Phase::Input, FrameSlot::kInput, [this] { BeginFrame(); });
 }
 
 Input::~Input() {
@@ -42,7 +43,7 @@ bool Input::StartRecording(const std::filesystem::path& file) {
 void Input::StartRecording(std::unique_ptr<InputRecorder> recorder) {
     if (recorder_) recorder_->Flush();
     recorder_ = std::move(recorder);
-    recordBase_ = engine_.time().frameCount;
+    recordBase_ = Time::frameCount();
 }
 
 void Input::StopRecording() {
@@ -52,7 +53,7 @@ void Input::StopRecording() {
 
 void Input::StartReplay(std::unique_ptr<InputReplay> replay) {
     replay_ = std::move(replay);
-    replayBase_ = engine_.time().frameCount;
+    replayBase_ = Time::frameCount();
 }
 
 void Input::StopReplay() {
@@ -79,7 +80,7 @@ void Input::BeginFrame() {
     deferred_.clear();
     if (replay_) {
         queue_.clear();  // the replay stands in for the device
-        for (const InputRecord& r : replay_->Take(engine_.time().frameCount - replayBase_))
+        for (const InputRecord& r : replay_->Take(Time::frameCount() - replayBase_))
             batch.push_back(r.event);
     } else {
         batch.insert(batch.end(), queue_.begin(), queue_.end());
@@ -97,7 +98,7 @@ void Input::BeginFrame() {
     }
 
     if (recorder_ && !applied_.empty()) {
-        int frame = engine_.time().frameCount - recordBase_;
+        int frame = Time::frameCount() - recordBase_;
         for (const InputEvent& e : applied_) recorder_->Write({frame, e});
         recorder_->Flush();
     }

@@ -2,9 +2,9 @@
 // The engine's input service: pointers, keys and the per-frame pointer events.
 //
 // The host feeds SDL events with HandleEvent (or tests and the bot Inject events); nothing
-// changes until the next frame's input pass (Phase::Input, order 0), which applies the queued
-// events in order. Polled state (GetMouseButtonDown, touches, keys, pointerEvents) then holds
-// for the rest of that frame.
+// changes until the next frame's input pass (Phase::Input, FrameSlot::kInput), which applies the
+// queued events in order. Polled state (GetMouseButtonDown, touches, keys, pointerEvents) then
+// holds for the rest of that frame.
 //
 // The mouse is a single finger: the left button makes a touch like a real finger does, and
 // mouse button 0 is held while any finger is down. Positions are screen pixels with the origin

@@ -49,8 +49,9 @@ void NativeMessages::Clear() {
 }
 
 NativeMessageDelivery::NativeMessageDelivery(Engine& e) : engine_(e) {
-    // After input (0) and UI touches (10): a message may react to this frame's touches.
-    systemId_ = e.AddSystem(Phase::Input, 20, [] { NativeMessages::Deliver(); });
+    // After input and the UI touches: a message may react to this frame's touches.
+    systemId_ =
+        e.AddSystem(Phase::Input, FrameSlot::kNativeMessages, [] { NativeMessages::Deliver(); });
 }
 
 NativeMessageDelivery::~NativeMessageDelivery() {

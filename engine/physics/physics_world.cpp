@@ -54,8 +54,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     info.m_broadphase = bt_->broadphase.get();
     info.m_dispatcher = bt_->dispatcher.get();
     Apply();
-    systemId_ =
-        engine_.AddSystem(Phase::FixedStep, 100, [this] { Step(engine_.time().fixedDeltaTime); });
+    systemId_ = engine_.AddSystem(Phase::FixedStep, FrameSlot::kPhysicsStep,
+                                  [this] { Step(Time::fixedDeltaTime()); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

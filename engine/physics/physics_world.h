@@ -3,7 +3,7 @@
 // bodies in the same world and step with it), the layer collision matrix, and the bookkeeping
 // that keeps components, transforms and Bullet objects in step.
 //
-// Frame order: Phase::FixedStep, order 100, once per fixed step: SyncTransforms, one Bullet
+// Frame order: Phase::FixedStep, FrameSlot::kPhysicsStep, each fixed step: SyncTransforms, a Bullet
 // step of fixedDeltaTime, dynamic bodies write their transforms, then the step's collision and
 // trigger callbacks (see contact_events.h).
 //

@@ -301,7 +301,7 @@ void PhysicsWorld::ApplyBodyProps(BodyRec& b) {
     body->setFlags(rflags);
     if (!kinematic)
         body->setGravity(rb->useGravity() ? ToBt(settings_.gravity) : btVector3(0, 0, 0));
-    const float dt = lastDt_ > 0 ? lastDt_ : engine_.time().fixedDeltaTime;
+    const float dt = lastDt_ > 0 ? lastDt_ : Time::fixedDeltaTime();
     body->setDamping(Damping(rb->drag(), dt), Damping(rb->angularDrag(), dt));
     const btVector3 lf = LinearFactor(rb->constraints()), af = AngularFactor(rb->constraints());
     body->setLinearFactor(lf);

@@ -175,9 +175,7 @@ inline bool SameScale(Vec3 a, Vec3 b) {
            d.z <= 1e-6f * (1 + std::abs(a.z));
 }
 
-inline bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+using engine::Finite;
 
 // The owning object's name for log lines; empty when there is none.
 inline const char* NameOf(const Component* c) {

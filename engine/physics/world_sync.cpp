@@ -10,16 +10,6 @@
 namespace engine {
 using namespace physics_detail;
 
-namespace {
-
-bool Finite(const btVector3& o, const btQuaternion& q) {
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
-           std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
-           std::isfinite(q.w());
-}
-
-}  // namespace
-
 void PhysicsWorld::SyncTransforms() {
     if (inSync_) return;
     inSync_ = true;
@@ -185,7 +175,8 @@ void PhysicsWorld::WriteBack() {
         if (!t) continue;
         const btTransform pose = b->comIsIdentity ? w : w * b->comInv;
         const btQuaternion q = pose.getRotation();
-        if (!Finite(pose.getOrigin(), q) || !std::isfinite(body->getLinearVelocity().length2())) {
+        if (!Finite(ToGlm(pose.getOrigin())) || !Finite(ToGlm(q)) ||
+            !std::isfinite(body->getLinearVelocity().length2())) {
             // Put it back where its transform is and stop it, so the world keeps stepping.
             if (!b->warnedNaN)
                 Log::Warn(

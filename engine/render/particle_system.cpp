@@ -299,7 +299,7 @@ void ParticleSystem::OnDisable() {
 }
 
 ParticleService::ParticleService(Engine& e) : engine_(e) {
-    systemId_ = e.AddSystem(Phase::PostUpdate, 300, [this] { Update(); });
+    systemId_ = e.AddSystem(Phase::PostUpdate, FrameSlot::kParticles, [this] { Update(); });
 }
 
 ParticleService::~ParticleService() {

@@ -2,8 +2,8 @@
 // Particle effects: splashes, sparks, stars, confetti. Particles are emitted from a shape by
 // rate and bursts, live for their lifetime, fall with gravity and change colour and size over
 // their life; they are drawn as camera-facing quads with material slot 0 (a soft additive dot
-// when the system has no material). Simulated in Phase::PostUpdate (order 300) in scaled time,
-// with the engine's shared random generator.
+// when the system has no material). Simulated in Phase::PostUpdate (FrameSlot::kParticles) in
+// scaled time, with the engine's shared random generator.
 //
 // Play on a playing system keeps it playing; Play after Stop (or after a one-shot ended)
 // starts again from time 0. A system with playOnAwake starts each time it is enabled.

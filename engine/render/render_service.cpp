@@ -56,7 +56,7 @@ struct Frustum {
 }  // namespace
 
 RenderService::RenderService(Engine& e) : engine_(e) {
-    systemId_ = e.AddSystem(Phase::Render, 100, [this] { RenderFrame(); });
+    systemId_ = e.AddSystem(Phase::Render, FrameSlot::kSceneRender, [this] { RenderFrame(); });
 }
 
 RenderService::~RenderService() {

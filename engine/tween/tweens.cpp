@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -13,9 +14,12 @@ struct Tweens::Record {
     TweenId id;
     int dims = 1;  // 1 float, 2 Vec2, 3 Vec3 (unused components stay 0)
     Vec3 from{0}, to{0};
-    float duration = 0;
-    float delay = 0;  // seconds left before the first update
-    float elapsed = 0;
+    // Time is summed in double and compared within Slack: a float running sum of 0.01 s frames
+    // reaches 0.5 s one frame late, and every link of a chain would add its own late frame.
+    double duration = 0;
+    double delay = 0;  // seconds left before the first update
+    double delaySlack = 0;
+    double elapsed = 0;
     Ease ease = kDefaultEase;
     bool unscaled = false;
     bool alive = true;
@@ -39,6 +43,12 @@ float SafeSeconds(float s, const char* what) {
     return 0;
 }
 
+// How far short of `seconds` a sum of frame times may fall and still count as reaching it:
+// frame times arrive as floats, each off by up to half a float step (6e-8 of itself).
+double Slack(double seconds) {
+    return seconds * 1e-6;
+}
+
 // Keeps the callback depth right even if a callback throws.
 struct CallbackScope {
     int& depth;
@@ -56,7 +66,7 @@ struct CallbackScope {
 }  // namespace
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
-    systemId_ = engine_.AddSystem(Phase::PostUpdate, 100, [this] { Advance(); });
+    systemId_ = engine_.AddSystem(Phase::PostUpdate, FrameSlot::kTweens, [this] { Advance(); });
 }
 
 Tweens::~Tweens() {
@@ -132,6 +142,7 @@ void Tweens::SetDelay(TweenId id, float seconds) {
         return;
     }
     r->delay = SafeSeconds(seconds, "delay");
+    r->delaySlack = Slack(r->delay);
 }
 
 void Tweens::SetTarget(TweenId id, TweenTarget target) {
@@ -252,15 +263,18 @@ void Tweens::End(Record& r, bool complete) {
     anyDead_ = true;
 }
 
-void Tweens::Step(Record& r, float dt) {
+void Tweens::Step(Record& r, float frameSeconds) {
     if (!TargetAlive(r)) {
         End(r, false);
         return;
     }
+    double dt = frameSeconds;
     if (r.delay > 0) {
         r.delay -= dt;
-        if (r.delay > 0) return;
-        dt = -r.delay;  // the part of this frame left after the delay runs the tween
+        if (r.delay > r.delaySlack) return;
+        // The part of this frame left after the delay runs the tween; a part within rounding
+        // is none, as if the delay had ended exactly on this frame.
+        dt = -r.delay > r.delaySlack ? -r.delay : 0.0;
         r.delay = 0;
     }
     // No time passed (time scale 0): nothing to report. A zero duration still completes.
@@ -270,19 +284,19 @@ void Tweens::Step(Record& r, float dt) {
         return;
     }
     r.elapsed += dt;
-    if (r.elapsed >= r.duration) {
+    if (r.elapsed >= r.duration - Slack(r.duration)) {
         Finish(r);
         return;
     }
-    float k = Evaluate(r.ease, r.elapsed / r.duration);
+    float k = Evaluate(r.ease, float(r.elapsed / r.duration));
     CallUpdate(r, r.from + (r.to - r.from) * k);
 }
 
 void Tweens::Advance() {
     if (advancing_) return;  // a callback that runs a frame must not re-enter the pass
     advancing_ = true;
-    const float scaled = engine_.time().deltaTime;
-    const float unscaled = engine_.time().unscaledDeltaTime;
+    const float scaled = Time::deltaTime();
+    const float unscaled = Time::unscaledDeltaTime();
     // Tweens appended by callbacks during this pass wait for the next frame.
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {

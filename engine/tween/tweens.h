@@ -1,5 +1,6 @@
 #pragma once
-// The tween manager: a per-engine service advanced once per frame (Phase::PostUpdate, order 100).
+// The tween manager: a per-engine service advanced once per frame (Phase::PostUpdate,
+// FrameSlot::kTweens).
 //
 //   Tweens::To(0.f, 1.f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.3f).SetTarget(obj)
 //       .OnStart([] { ... }).OnUpdate([](float v) { ... }).OnComplete([] { ... });
@@ -14,6 +15,9 @@
 //   freezes scaled tweens, delays included.
 // - Each advance calls OnUpdate with the eased value; the last one passes exactly the end
 //   value, then OnComplete runs. A zero duration completes on its first advance after the delay.
+// - A delay or duration ends on the first frame whose summed frame time reaches it, within the
+//   rounding of float frame times: at 100 fps a 0.5 s timer fires on frame 50, and each link of
+//   a chain started from a completion adds no frame of its own.
 // - OnStart runs once, right before the first OnUpdate: in the advance that first moves the
 //   tween past its delay (so not while time scale 0 holds it). A tween killed, or whose target
 //   is destroyed, before that never runs it; Kill(complete=true) of a waiting tween runs it

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadAsset,
                                            "Anim/bad_inline_key", "Anim/truncated",
                                            "Anim/no_states", "Anim/missing_file",
                                            "Anim/clip_negative_length", "Anim/clip_bad_path",
-                                           "Anim/clip_negative_time"),
+                                           "Anim/clip_negative_time", "Anim/clip_number_overflow"),
                          [](const auto& info) {
                              std::string n = info.param;
                              return n.substr(n.find('/') + 1);

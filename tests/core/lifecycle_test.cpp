@@ -12,6 +12,7 @@ struct LifecycleCase {
     const char* name;
     std::function<void()> act;  // runs with a fresh engine
     std::vector<std::string> expected;
+    bool perFrameHooks = false;  // compare Update / FixedUpdate / LateUpdate too
 };
 
 void PrintTo(const LifecycleCase& c, std::ostream* os) {
@@ -28,13 +29,40 @@ Probe* AddProbe(GameObject* g, const char* label) {
     return p;
 }
 
+// Runs `act` the first time `probe` gets `hook` (a destruction started from a callback).
+void OnFirst(Probe* probe, std::string hook, std::function<void()> act) {
+    probe->onHook = [hook = std::move(hook), act = std::move(act), done = false](
+                        Probe&, const std::string& h) mutable {
+        if (h != hook || done) return;
+        done = true;
+        act();
+    };
+}
+
+// root > mid > leaf, and root > side, each with a probe named after it.
+struct Family {
+    Handle<GameObject> root, mid, leaf, side;
+    Probe *r, *m, *l, *s;
+    Family() {
+        GameObject* a = GameObject::Create("root");
+        GameObject* b = GameObject::Create("mid", a->transform());
+        GameObject* c = GameObject::Create("leaf", b->transform());
+        GameObject* d = GameObject::Create("side", a->transform());
+        root = a, mid = b, leaf = c, side = d;
+        r = AddProbe(a, "root"), m = AddProbe(b, "mid"), l = AddProbe(c, "leaf");
+        s = AddProbe(d, "side");
+        Engine::Get().Frame(0.01);
+        CallLog().clear();
+    }
+};
+
 class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(Lifecycle, CallbackSequence) {
     Engine e;
     CallLog().clear();
     GetParam().act();
-    EXPECT_EQ(test::LifecycleOnly(), GetParam().expected);
+    EXPECT_EQ(GetParam().perFrameHooks ? CallLog() : test::LifecycleOnly(), GetParam().expected);
 }
 
 const LifecycleCase kCases[] = {
@@ -161,6 +189,109 @@ const LifecycleCase kCases[] = {
          g->SetActive(true);
      },
      {"x.Awake", "p.Awake", "p.OnEnable", "x.OnEnable"}},
+    // Destruction started again from inside OnDisable / OnDestroy: every callback runs once and
+    // no destroy reads an object that a nested one has freed.
+    {"LeafOnDisableDestroysTheRootAtOnce",
+     [] {
+         Family f;
+         OnFirst(f.l, "OnDisable", [&] { DestroyImmediate(f.root.Get()); });
+         DestroyImmediate(f.leaf.Get());
+         CallLog().push_back("--returned");
+         EXPECT_FALSE(f.root || f.mid || f.leaf || f.side);
+     },
+     {"leaf.OnDisable", "root.OnDisable", "mid.OnDisable", "side.OnDisable", "root.OnDestroy",
+      "mid.OnDestroy", "leaf.OnDestroy", "side.OnDestroy", "--returned"}},
+    {"LeafOnDestroyDestroysItsParentAtOnce",
+     [] {
+         Family f;
+         OnFirst(f.l, "OnDestroy", [&] { DestroyImmediate(f.mid.Get()); });
+         DestroyImmediate(f.leaf.Get());
+         CallLog().push_back("--returned");
+         EXPECT_TRUE(f.root && f.side);
+         EXPECT_FALSE(f.mid || f.leaf);
+         EXPECT_EQ(f.root->transform()->childCount(), 1);
+     },
+     {"leaf.OnDisable", "leaf.OnDestroy", "mid.OnDisable", "mid.OnDestroy", "--returned"}},
+    {"DeferredDestroyOfLeafWhoseOnDisableDestroysTheRootAtOnce",
+     [] {
+         Family f;
+         OnFirst(f.l, "OnDisable", [&] { DestroyImmediate(f.root.Get()); });
+         Destroy(f.leaf.Get());
+         Engine::Get().Frame(0.01);
+         CallLog().push_back("--frame");
+         EXPECT_FALSE(f.root);
+     },
+     {"leaf.OnDisable", "root.OnDisable", "mid.OnDisable", "side.OnDisable", "root.OnDestroy",
+      "mid.OnDestroy", "leaf.OnDestroy", "side.OnDestroy", "--frame"}},
+    {"DeferredDestroysOfParentAndChildWhoseOnDestroyDestroysTheRootAtOnce",
+     [] {
+         Family f;
+         OnFirst(f.m, "OnDestroy", [&] { DestroyImmediate(f.root.Get()); });
+         Destroy(f.leaf.Get());
+         Destroy(f.mid.Get());
+         Engine::Get().Frame(0.01);
+         CallLog().push_back("--frame");
+         EXPECT_FALSE(f.root);
+     },
+     {"leaf.OnDisable", "leaf.OnDestroy", "mid.OnDisable", "mid.OnDestroy", "root.OnDisable",
+      "side.OnDisable", "root.OnDestroy", "side.OnDestroy", "--frame"}},
+    {"OnDisableDestroysItselfItsChildAndASiblingAtOnce",
+     [] {
+         Family f;
+         OnFirst(f.m, "OnDisable", [&] {
+             DestroyImmediate(f.mid.Get());   // already going: nothing more
+             DestroyImmediate(f.leaf.Get());  // goes with it, in order
+             DestroyImmediate(f.side.Get());  // a tree of its own: at once
+         });
+         DestroyImmediate(f.mid.Get());
+         CallLog().push_back("--returned");
+         EXPECT_TRUE(f.root);
+         EXPECT_EQ(f.root->transform()->childCount(), 0);
+     },
+     {"mid.OnDisable", "side.OnDisable", "side.OnDestroy", "leaf.OnDisable", "mid.OnDestroy",
+      "leaf.OnDestroy", "--returned"}},
+    {"OnDestroyQueuesTheRootForTheEndOfTheFrame",
+     [] {
+         Family f;
+         OnFirst(f.l, "OnDestroy", [&] { Destroy(f.root.Get()); });
+         DestroyImmediate(f.leaf.Get());
+         CallLog().push_back("--returned");
+         EXPECT_TRUE(f.root);
+         Engine::Get().Frame(0.01);
+         EXPECT_FALSE(f.root);
+     },
+     {"leaf.OnDisable", "leaf.OnDestroy", "--returned", "root.OnDisable", "mid.OnDisable",
+      "side.OnDisable", "root.OnDestroy", "mid.OnDestroy", "side.OnDestroy"}},
+    {"ComponentOnDisableDestroysItsObjectAtOnce",
+     [] {
+         Family f;
+         OnFirst(f.l, "OnDisable", [&] { DestroyImmediate(f.leaf.Get()); });
+         DestroyImmediate(f.l);
+         CallLog().push_back("--returned");
+         EXPECT_FALSE(f.leaf);
+         EXPECT_TRUE(f.mid);
+     },
+     {"leaf.OnDisable", "leaf.OnDestroy", "--returned"}},
+    {"OnDisableCannotWakeTheObjectThatIsGoing",
+     [] {
+         Family f;
+         OnFirst(f.l, "OnDisable", [&] {
+             f.leaf->SetActive(false);
+             f.leaf->SetActive(true);
+             f.leaf->AddComponent<Probe>();
+         });
+         DestroyImmediate(f.leaf.Get());
+     },
+     {"leaf.OnDisable", "leaf.OnDestroy"}},
+    // The first frame of a new script holds a fixed step: it starts before that step, so the
+    // step's FixedUpdate is not lost.
+    {"FirstFrameHoldingAFixedStep",
+     [] {
+         AddProbe(GameObject::Create("a"), "x");
+         Engine::Get().Frame(0.02);
+     },
+     {"x.Awake", "x.OnEnable", "x.Start", "x.FixedUpdate", "x.Update", "x.LateUpdate"},
+     true},
     {"CreatedDuringUpdateStartsNextFrameNotUpdatedThisFrame",
      [] {
          auto* g = GameObject::Create("a");

@@ -70,6 +70,108 @@ TEST_F(ResourcesTest, BadFilesGiveNullAndALogLine) {
     }
 }
 
+// A resource root of its own in the temp dir, with the files a test writes.
+class ScratchRoot {
+  public:
+    ScratchRoot() {
+        static int n = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("linesword_scratch_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+        std::filesystem::create_directories(dir_);
+        Resources::SetRoot(dir_);
+    }
+    ~ScratchRoot() {
+        Resources::SetRoot(std::filesystem::path(LINESWORD_ASSET_DIR) / "Resources");
+        std::filesystem::remove_all(dir_);
+    }
+    void Write(const std::string& path, const std::string& text) const {
+        auto file = dir_ / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+// Malformed pieces of a template or scene: no exception leaves the loader, the bad piece gets
+// one log line and is left out, and the rest loads.
+TEST(ResourcesMalformed, PiecesAreLoggedAndLeftOut) {
+    ComponentRegistry::Get().Register<Counter>("Counter").Field("count", &Counter::count);
+    struct Row {
+        const char* name;
+        const char* json;  // written as Prefabs/Bad (or Scenes/Bad for a scene)
+        bool scene;
+        int problems;                            // log lines at warn level or above
+        std::function<void(GameObject*)> check;  // the template root, or null for a scene
+    } rows[] = {
+        {"NameNotAString", R"({"name": 5, "components": [{"type": "Counter", "count": 2}]})", false,
+         1,
+         [](GameObject* g) {
+             ASSERT_TRUE(g);
+             EXPECT_EQ(g->name(), "GameObject");
+             ASSERT_TRUE(g->GetComponent<Counter>());
+             EXPECT_EQ(g->GetComponent<Counter>()->count, 2);
+         }},
+        {"ChildNameNotAString", R"({"name": "P", "children": [{"name": [1]}, {"name": "B"}]})",
+         false, 1,
+         [](GameObject* g) {
+             ASSERT_TRUE(g);
+             ASSERT_EQ(g->transform()->childCount(), 2);
+             EXPECT_EQ(g->transform()->GetChild(0)->gameObject()->name(), "GameObject");
+             EXPECT_EQ(g->transform()->GetChild(1)->gameObject()->name(), "B");
+         }},
+        {"NumberTooLargeForJson", R"({"name": "P", "position": [1e999, 0, 0]})", false, 1,
+         [](GameObject* g) { EXPECT_EQ(g, nullptr); }},
+        {"TemplateThatIncludesItself",
+         R"({"name": "P", "children": [{"template": "Prefabs/Bad"}, {"name": "B"}]})", false, 1,
+         [](GameObject* g) {
+             ASSERT_TRUE(g);
+             ASSERT_EQ(g->transform()->childCount(), 1);
+             EXPECT_EQ(g->transform()->GetChild(0)->gameObject()->name(), "B");
+         }},
+        {"EnabledNotABool",
+         R"({"name": "P", "components": [{"type": "Counter", "enabled": "no", "count": 1}]})",
+         false, 1,
+         [](GameObject* g) {
+             ASSERT_TRUE(g && g->GetComponent<Counter>());
+             EXPECT_TRUE(g->GetComponent<Counter>()->enabled());
+             EXPECT_EQ(g->GetComponent<Counter>()->count, 1);
+         }},
+        {"ActiveFromAnIntegerPastInt", R"({"name": "P", "active": 4294967296})", false, 0,
+         [](GameObject* g) {
+             ASSERT_TRUE(g);
+             EXPECT_TRUE(g->activeSelf());
+         }},
+        {"SceneObjectNameNotAString", R"({"objects": [{"name": 5}, {"name": "Fine"}]})", true, 1,
+         [](GameObject*) {
+             EXPECT_TRUE(GameObject::Find("Fine"));
+             EXPECT_TRUE(GameObject::Find("GameObject"));
+         }},
+        {"SceneNumberTooLargeForJson", R"({"objects": [{"name": "A", "scale": [1, -1e400, 1]}]})",
+         true, 1, [](GameObject*) { EXPECT_FALSE(GameObject::Find("A")); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScratchRoot root;
+        Engine e;  // a fresh cache and scene for each row
+        root.Write(r.scene ? "Scenes/Bad" : "Prefabs/Bad", r.json);
+        int before = Log::ProblemCount();
+        GameObject* g = nullptr;
+        try {
+            if (r.scene)
+                Resources::BuildScene("Scenes/Bad");
+            else
+                g = Resources::LoadTemplate("Prefabs/Bad");
+        } catch (const std::exception& ex) {
+            ADD_FAILURE() << "exception left the loader: " << ex.what();
+            continue;
+        }
+        EXPECT_EQ(Log::ProblemCount() - before, r.problems);
+        r.check(g);
+    }
+}
+
 TEST_F(ResourcesTest, ExistsIsQuietAndRefusesPathsLeavingTheRoot) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("linesword_exists_" + std::to_string(::getpid()));

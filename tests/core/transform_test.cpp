@@ -61,6 +61,75 @@ TEST(TransformTest, SetParentKeepsWorldOrLocal) {
     ExpectVec(p->transform()->InverseTransformPoint(d->transform()->position()), {1, 0, 0});
 }
 
+// Same rotation: q and -q turn alike.
+void ExpectRotation(Quat a, Quat b) {
+    EXPECT_NEAR(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f, 1e-5f)
+        << "rotations differ by " << glm::degrees(glm::angle(glm::normalize(a) * glm::inverse(b)))
+        << " degrees";
+}
+
+// SetParent(p) keeps the child's world position, rotation and scale, from the scene root or
+// from another parent, under rotated and non-uniformly scaled parents.
+TEST(TransformTest, SetParentKeepsTheWorldPose) {
+    struct Pose {
+        Vec3 position, euler, scale;
+    };
+    struct Row {
+        const char* name;
+        Pose from;   // the first parent (scale 0: none, the child starts at the root)
+        Pose to;     // the new parent
+        Pose child;  // world pose before the move
+    } rows[] = {
+        {"RootToRotatedScaled",
+         {{}, {}, Vec3(0)},
+         {{10, 0, 0}, {0, 90, 0}, {2, 2, 2}},
+         {{10, 0, 5}, {10, 20, 30}, {1, 1, 1}}},
+        {"RootToTiltedParent",
+         {{}, {}, Vec3(0)},
+         {{1, 2, 3}, {30, 45, 60}, {1, 1, 1}},
+         {{-4, 0, 2}, {0, 90, 0}, {1, 2, 1}}},
+        {"RootToNonUniformRotated",
+         {{}, {}, Vec3(0)},
+         {{0, 1, 0}, {0, 90, 0}, {2, 1, 0.5f}},
+         {{3, 1, -2}, {0, 90, 0}, {1, 1, 1}}},
+        {"RootToNonUniformTurnedAboutItsEvenAxis",
+         {{}, {}, Vec3(0)},
+         {{0, 0, 0}, {0, 0, 0}, {1, 3, 1}},
+         {{2, 6, 2}, {0, 135, 0}, {2, 3, 2}}},
+        {"RotatedParentToAnotherRotatedParent",
+         {{5, 0, 0}, {0, 0, 40}, {1, 1, 1}},
+         {{0, 0, 5}, {20, 200, 0}, {3, 3, 3}},
+         {{1, 1, 1}, {15, 75, 5}, {1.5f, 1.5f, 1.5f}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Engine e;
+        auto place = [](Transform* t, const Pose& p) {
+            t->SetPosition(p.position);
+            t->SetEulerAngles(p.euler);
+            t->SetLocalScale(p.scale);
+        };
+        Transform* child = GameObject::Create("child")->transform();
+        if (r.from.scale != Vec3(0)) {
+            Transform* from = GameObject::Create("from")->transform();
+            place(from, r.from);
+            child->SetParent(from);
+        }
+        child->SetPosition(r.child.position);
+        child->SetRotation(EulerToQuat(r.child.euler));
+        Vec3 ps = child->parent() ? child->parent()->lossyScale() : Vec3(1);
+        child->SetLocalScale(r.child.scale / ps);
+        Transform* to = GameObject::Create("to")->transform();
+        place(to, r.to);
+
+        child->SetParent(to);
+        EXPECT_EQ(child->parent(), to);
+        ExpectVec(child->position(), r.child.position);
+        ExpectRotation(child->rotation(), EulerToQuat(r.child.euler));
+        ExpectVec(child->lossyScale(), r.child.scale);
+    }
+}
+
 TEST(TransformTest, RefusesNonFiniteValues) {
     Engine e;
     auto* g = GameObject::Create("g");
@@ -102,6 +171,36 @@ TEST(RandomTest, RangesAndDeterminism) {
     std::vector<int> sorted = v;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// Float ranges keep to their ends, both included, whatever the draw: a value() of 1 used to
+// land one float step past max for some ends.
+TEST(RandomTest, FloatRangeStaysWithinItsEnds) {
+    struct Row {
+        uint32_t seed;
+        float min, max;
+        int draws;
+    } rows[] = {
+        {13432082, -2.1f, -0.3f, 1},  // its first value() is exactly 1
+        {13432082, 0.3f, 2.1f, 1},   {13432082, -0.3f, -2.1f, 1}, {42, 1.5f, 2.5f, 5000},
+        {7, -1e6f, 1e-3f, 5000},     {7, 0.1f, 0.1f, 10},
+    };
+    for (auto& r : rows) {
+        Random::InitState(r.seed);
+        const float lo = std::min(r.min, r.max), hi = std::max(r.min, r.max);
+        for (int i = 0; i < r.draws; ++i) {
+            float f = Random::Range(r.min, r.max);
+            ASSERT_GE(f, lo) << "seed " << r.seed << " draw " << i;
+            ASSERT_LE(f, hi) << "seed " << r.seed << " draw " << i;
+        }
+    }
+    // Inside the ends the sequence is the plain min + (max - min) * value(): recorded runs
+    // replay the same numbers.
+    Random::InitState(99);
+    std::vector<float> values;
+    for (int i = 0; i < 64; ++i) values.push_back(Random::value());
+    Random::InitState(99);
+    for (float v : values) EXPECT_EQ(Random::Range(-3.0f, 5.0f), -3.0f + 8.0f * v);
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TextCoordinate", "{\"frame\":1,\"type\":\"move\",\"x\":\"1\",\"y\":2}\n", 1},
         BadCase{"MissingY", "{\"frame\":1,\"type\":\"up\",\"x\":1}\n", 1},
         BadCase{"HugeCoordinate", "{\"frame\":1,\"type\":\"up\",\"x\":1e300,\"y\":1}\n", 1},
+        BadCase{"NumberPastDouble", "{\"frame\":1,\"type\":\"up\",\"x\":1e999,\"y\":1}\n", 1},
         BadCase{"BadFinger", "{\"frame\":1,\"type\":\"down\",\"x\":1,\"y\":1,\"finger\":-1}\n", 1},
         BadCase{"BadButton", "{\"frame\":1,\"type\":\"button_up\",\"button\":7,\"x\":1,\"y\":1}\n",
                 1},

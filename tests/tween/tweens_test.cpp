@@ -119,6 +119,66 @@ TEST_F(TweenTest, DelayTimerRunsItsCompletion) {
     EXPECT_FALSE(Tweens::IsTweening(&key));
 }
 
+// The frame on which a tween ends: the first whose summed frame time reaches its length,
+// within rounding (frame times are floats: 0.01 s is a hair less than 0.01).
+struct EndFrameCase {
+    const char* name;
+    double frameSeconds;
+    // Starts the tweens before the first frame; `done` runs when the last one completes.
+    std::function<void(std::function<void()> done)> start;
+    int frame;
+};
+
+void PrintTo(const EndFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// `links` timers of `seconds`, each started from the completion of the one before.
+void Chain(int links, float seconds, std::function<void()> done) {
+    if (links == 0) {
+        done();
+        return;
+    }
+    Tweens::Delay(seconds, [=] { Chain(links - 1, seconds, done); });
+}
+
+class TweenEndFrame : public TweenTest, public ::testing::WithParamInterface<EndFrameCase> {};
+
+TEST_P(TweenEndFrame, EndsOnTheFrameThatReachesItsLength) {
+    const auto& c = GetParam();
+    int endedOn = -1;
+    c.start([&] { endedOn = engine::Time::frameCount(); });
+    Frames(c.frame + 5, c.frameSeconds);
+    EXPECT_EQ(endedOn, c.frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TweenEndFrame,
+    ::testing::Values(
+        EndFrameCase{"HalfSecondDelayAt100Fps", 0.01, [](auto done) { Tweens::Delay(0.5f, done); },
+                     50},
+        EndFrameCase{"OneSecondTweenAt60Fps", 1.0 / 60,
+                     [](auto done) { Tweens::To(0.f, 1.f, 1.f).OnComplete(done); }, 60},
+        EndFrameCase{"TwoSecondTweenAt100Fps", 0.01,
+                     [](auto done) { Tweens::To(0.f, 1.f, 2.f).OnComplete(done); }, 200},
+        EndFrameCase{"ThreeSecondTweenAt30Fps", 1.0 / 30,
+                     [](auto done) { Tweens::To(0.f, 1.f, 3.f).OnComplete(done); }, 90},
+        // The delay is used up on frame 20; the tween runs from frame 21 and ends at 0.5 s.
+        EndFrameCase{"DelayThenDurationAt100Fps", 0.01,
+                     [](auto done) { Tweens::To(0.f, 1.f, 0.3f).SetDelay(0.2f).OnComplete(done); },
+                     50},
+        EndFrameCase{"DelayedZeroDurationAt100Fps", 0.01,
+                     [](auto done) { Tweens::To(0.f, 1.f, 0.f).SetDelay(0.7f).OnComplete(done); },
+                     70},
+        // A delay used up on frame 30 (give or take rounding) leaves no time in that frame: the
+        // tween starts on the next one, whichever way the float frame times round.
+        EndFrameCase{"DelayedStartAt60Fps", 1.0 / 60,
+                     [](auto done) { Tweens::To(0.f, 1.f, 1.f).SetDelay(0.5f).OnStart(done); }, 31},
+        // Each link starts advancing the frame after the one before ended: 10 frames a link.
+        EndFrameCase{"ChainOfFiveTenthsAt100Fps", 0.01, [](auto done) { Chain(5, 0.1f, done); },
+                     50}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TweenTest, OnStartRunsOnceWhenTheDelayHasPassedBeforeTheFirstUpdate) {
     int startFrame = -1, firstUpdateFrame = -1;
     Tweens::To(0.f, 1.f, 1.f)
