@@ -143,8 +143,15 @@ class PairFilter final : public btOverlapFilterCallback {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        const BodyRec* a = OwnerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        return !a || a != OwnerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        // A body's solid colliders are one compound object; only its triggers are objects of
+        // their own. Two solid objects are two bodies, so most pairs need no look-up.
+        if (!((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+              btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return true;
+        const BodyRec* a = OwnerOf(o0);
+        return !a || a != OwnerOf(o1);
     }
 };
 
