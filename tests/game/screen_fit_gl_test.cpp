@@ -13,6 +13,7 @@
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/test_window.h"
 #include "uikit/groot.h"
 
 using namespace game;
@@ -39,21 +40,9 @@ const glm::u8vec4 kGreen{62, 207, 110, 255};
 class ScreenFitGl : public test::GameFixture, public ::testing::WithParamInterface<Aspect> {
   protected:
     void SetUp() override {
-        if (const char* v = std::getenv("LINESWORD_TEST_VIDEO"); v && *v)
-            setenv("SDL_VIDEODRIVER", v, 1);
-        else
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         GameFixture::SetUp();
-        engine::WindowDesc d;
-        d.width = GetParam().w;
-        d.height = GetParam().h;
-        d.hidden = true;
-        d.vsync = false;
-        d.msaaSamples = 0;
-        d.highDpi = false;
-        window_ = engine::Window::Open(d);
-        if (!window_)
-            GTEST_SKIP() << "no GL context with SDL_VIDEODRIVER=" << std::getenv("SDL_VIDEODRIVER");
+        window_ = test::OpenTestWindow({.width = GetParam().w, .height = GetParam().h});
+        if (!window_) GTEST_SKIP() << test::SkipReason();
         ASSERT_TRUE(engine::RenderService::Get().AttachWindow(*window_));
         auto* cam = engine::GameObject::Create("Camera");
         cam->SetTag("MainCamera");

@@ -1,7 +1,6 @@
 #pragma once
-// Test helpers: a headless engine, or one with a hidden window and a real GL context (SDL's
-// offscreen EGL driver unless the environment picks another). GL tests skip with a visible
-// message when no context can be had.
+// Test helpers: a headless engine, or one with a hidden window and a real GL context
+// (tests/support/test_window.h). GL tests skip with a visible message when no context can be had.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,20 +9,9 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/text/text.h"
+#include "tests/support/test_window.h"
 
 namespace rtest {
-
-// The test script names the driver; without it, prefer the one that needs no display.
-// Returns true when the choice was ours (so another may be tried).
-inline bool ChooseVideoDriver() {
-    if (const char* v = std::getenv("LINESWORD_TEST_VIDEO"); v && *v) {
-        setenv("SDL_VIDEODRIVER", v, 1);
-        return false;
-    }
-    if (std::getenv("SDL_VIDEODRIVER")) return false;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    return true;
-}
 
 class Headless : public ::testing::Test {
   protected:
@@ -37,26 +25,10 @@ class Headless : public ::testing::Test {
 class WithGl : public ::testing::Test {
   protected:
     void SetUp() override {
-        bool ours = ChooseVideoDriver();
         engine::InstallText();
         engine::Random::InitState(7);
-        engine::WindowDesc d;
-        d.width = width;
-        d.height = height;
-        d.hidden = true;
-        d.vsync = false;
-        d.msaaSamples = msaa;
-        d.gles = gles;
-        window = engine::Window::Open(d);
-        if (!window && ours && std::getenv("DISPLAY")) {
-            // No EGL offscreen here: try the display (an X server or xvfb-run).
-            unsetenv("SDL_VIDEODRIVER");
-            window = engine::Window::Open(d);
-        }
-        if (!window)
-            GTEST_SKIP() << "no GL context (SDL_VIDEODRIVER="
-                         << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "")
-                         << "); GL tests skipped";
+        window = test::OpenTestWindow({width, height, msaa, gles});
+        if (!window) GTEST_SKIP() << test::SkipReason();
         ASSERT_TRUE(engine::RenderService::Get().AttachWindow(*window));
     }
     void TearDown() override {

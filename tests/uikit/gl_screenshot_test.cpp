@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
 #include "engine/render/window.h"
+#include "tests/support/test_window.h"
 #include "uikit/uikit.h"
 
 namespace uitest {
@@ -30,20 +31,9 @@ class Shot : public Window {
 class GlScreenshotTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* v = std::getenv("LINESWORD_TEST_VIDEO"); v && *v)
-            setenv("SDL_VIDEODRIVER", v, 1);
-        else
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine_ = std::make_unique<engine::Engine>();
-        engine::WindowDesc d;
-        d.width = 540;
-        d.height = 960;
-        d.hidden = true;
-        d.vsync = false;
-        d.msaaSamples = 0;
-        window_ = engine::Window::Open(d);
-        if (!window_)
-            GTEST_SKIP() << "no GL context with SDL_VIDEODRIVER=" << std::getenv("SDL_VIDEODRIVER");
+        window_ = test::OpenTestWindow({.width = 540, .height = 960});
+        if (!window_) GTEST_SKIP() << test::SkipReason();
         ASSERT_TRUE(engine::RenderService::Get().AttachWindow(*window_));
         auto* cam = engine::GameObject::Create("Camera");
         cam->SetTag("MainCamera");
