@@ -241,7 +241,7 @@ J Anchor(const std::string& name, P2 p) {
               J{{"name", "jiedian"},
                 {"components",
                  J::array(
-                     {Mesh("Sphere", {{"radius", 0.22}}), Renderer("Material/Level/Anchor"),
+                     {Mesh("Sphere", {{"radius", 0.5}}), Renderer("Material/Level/Anchor"),
                       J{{"type", "MeshCollider"}, {"primitive", "Sphere"}, {"convex", true}}})},
                 {"scale", V(0.44f, 0.44f, 0.44f)}},
               J{{"name", "dizuo"},

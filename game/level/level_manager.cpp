@@ -207,6 +207,8 @@ void LevelManager::CreateIdelBoos() {
         const Boss_ConfigData* row = Boss_Config::Get(std::to_string(i));
         if (!row || level >= row->LvID) continue;
         engine::Transform* ped = pedestals->GetChild(p);
+        // A pedestal switched off by a later level comes back for an earlier one.
+        ped->gameObject()->SetActive(true);
         SetLabel(ped->Find("Label"), "Lv." + std::to_string(row->LvID));
         if (engine::GameObject* boss = Spawn("Prefabs/Man/" + row->BossPerfab, h)) {
             boss->transform()->SetEulerAngles({0, 130, 0});
