@@ -335,7 +335,7 @@ LevelPlan Plan(int n) {
     if (p.obstacle) {
         // The straight path is blocked; the stroke dips under the block, still falling.
         P2 mid{(p.a.x + p.b.x) * 0.5f, (p.a.y + p.b.y) * 0.5f};
-        p.via.push_back({mid.x - 0.2f, mid.y - 0.55f});
+        p.via.push_back({mid.x + 0.4f, mid.y + 0.45f});
     }
     return p;
 }
@@ -379,7 +379,8 @@ J Layout(const LevelPlan& p) {
     kids.push_back(Block("GuideR", 4.2f, -4.4f, 1.6f, 0.2f, 35, "Material/Level/Wall"));
     if (p.obstacle) {
         P2 mid{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
-        J o = Block("Obstacle", mid.x, mid.y + 0.35f, 0.8f, 0.7f, 0, "Material/Level/Obstacle");
+        // Under the straight path, so the stroke has to pass over it.
+        J o = Block("Obstacle", mid.x, mid.y - 0.25f, 0.8f, 0.5f, 0, "Material/Level/Obstacle");
         o["tag"] = "NoLine";
         kids.push_back(o);
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -81,10 +82,17 @@ bool DrawLine::Blocked(engine::Vec3 from, engine::Vec3 to, engine::Vec3& hitPoin
     engine::Vec3 dir = to - from;
     float len = glm::length(dir);
     if (!(len > 1e-6f)) return false;
+    // The ray starts a little behind the line's end: a ray born on a surface (the end of a
+    // stopped stroke) can miss it. Hits behind the end are not in the way.
+    constexpr float kBack = 0.1f;
+    engine::Vec3 unit = dir / len;
     // The nearest obstacle among every hit: a ball or a wall in front of it must not hide it.
-    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(from, dir, 100, kObstacleMask)) {
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(from - unit * kBack, dir, 100 + kBack, kObstacleMask)) {
         if (!h.transform || !h.transform->gameObject()->CompareTag("NoLine")) continue;
-        if (glm::length(h.point - to) < 0.5f || h.distance < len) {
+        float d = h.distance - kBack;
+        if (d < -0.02f) continue;
+        if (glm::length(h.point - to) < 0.5f || d < len) {
             hitPoint = h.point;
             return true;
         }
@@ -157,23 +165,16 @@ void DrawLine::Update() {
     if (!mRope || !rod || !rt_.value.blueprint) return;
     if (!PointerRay(kSampleMask, hit)) return;
     engine::Vec3 v3 = FingerWorldPoint();
-    if (!mHasRecordRayPos) {
-        mRecordRayPos = v3;
-        mHasRecordRayPos = true;
-    }
     if (isObstacle) return;
     // The segment to this point must be clear now, whether or not a physics step ran.
     engine::Vec3 block;
     if (Blocked(mRecordRayPos, v3, block)) {
-        AddPaticle(block);
-        isObstacle = true;
-        CreatBlckRope(block, v3);
+        StopAt(block, v3);
         return;
     }
     engine::Collider* hitCollider = hit.collider;
     engine::Transform* anchor = AnchorOf(hit);
     AddPaticle(v3);
-    mRecordRayPos = v3;
     mRecordPos = pointer;
     if (hitCollider &&
         hitCollider->gameObject()->layer() == engine::LayerMask::NameToLayer("Fix")) {
@@ -208,23 +209,35 @@ void DrawLine::AddPaticle(engine::Vec3 v3) {
     att->attachmentType = rope::AttachmentType::Static;
     att->target = mRope;
     att->particleGroup = bp.groups().back();
+    mRecordRayPos = v3;
+    mHasRecordRayPos = true;
     auto atts = ropeT->gameObject()->GetComponents<rope::ParticleAttachment>();
     if (atts.size() > 1) atts[1]->attachmentType = rope::AttachmentType::Dynamic;
     Spark(v3, 0.1f);
 }
 
+// The stroke ends on the obstacle's surface (a hair before it, so the next test from the
+// line's end still sees the obstacle) and the marker shows the blocked part.
+void DrawLine::StopAt(engine::Vec3 block, engine::Vec3 finger) {
+    if (!isObstacle) {
+        engine::Vec3 back = mRecordRayPos - block;
+        float len = glm::length(back);
+        AddPaticle(len > 0.02f ? block + back * (0.01f / len) : block);
+    }
+    isObstacle = true;
+    CreatBlckRope(block, finger);
+}
+
 void DrawLine::CheckNotTouch() {
     if (!mHasRecordRayPos || !mRope) return;
+    // From the line's end: the stroke goes on only once its end sees the finger.
     engine::Vec3 endPos = FingerWorldPoint();
     engine::Vec3 block;
     if (Blocked(mRecordRayPos, endPos, block)) {
-        if (!isObstacle) AddPaticle(block);
-        isObstacle = true;
-        CreatBlckRope(block, endPos);
+        StopAt(block, endPos);
         return;
     }
     isObstacle = false;
-    mRecordRayPos = endPos;
     DestroyBlackRope();
 }
 
@@ -354,7 +367,7 @@ void DrawLine::ReportStroke() {
         "stroke",
         {{"points", rt_.value.blueprint ? rt_.value.blueprint->path.ControlPointCount() : 0},
          {"hinges", hingeCount()},
-         {"length", r ? std::round(r->restLength() * 1000) / 1000 : 0.0f}});
+         {"length", r ? std::round(double(r->restLength()) * 1000) / 1000 : 0.0}});
 }
 
 void DrawLine::CheckProp() {

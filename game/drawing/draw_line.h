@@ -48,6 +48,7 @@ class DrawLine : public engine::Script {
     // Stroke state.
     int mParticleIndex = 0;
     engine::Vec3 mRecordPos{0.0f};
+    // The line's end on the drawing plane: where the obstacle test looks from.
     engine::Vec3 mRecordRayPos{0.0f};
     bool mHasRecordRayPos = false;
     engine::Handle<engine::Transform> mRope;
@@ -90,6 +91,7 @@ class DrawLine : public engine::Script {
     };
     // The nearest "NoLine" hit on the straight path from `from` to `to`, if it blocks.
     bool Blocked(engine::Vec3 from, engine::Vec3 to, engine::Vec3& hitPoint) const;
+    void StopAt(engine::Vec3 block, engine::Vec3 finger);
     bool PointerRay(uint32_t mask, engine::RaycastHit& out) const;
     engine::Vec3 PointerPosition() const;
     void Spark(engine::Vec3 at, float rate);

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tweens.h"
+#include "game/core/trace.h"
 #include "game/level/level_manager.h"
 #include "game/level/shpere_item.h"
 
@@ -22,6 +23,8 @@ void BoxEntity::Catch(engine::Transform* ball) {
     if (!ball->gameObject()->GetComponent<ShpereItem>() || ball->gameObject()->IsDestroying())
         return;
     LevelManager::Instance().PlayShpereParticle(ball);
+    ++caught;
+    Trace::Write("ball_in_box", {{"box", BoxType == 0 ? "attack" : "speed"}, {"count", caught}});
     ++targetNum;
     if (powerNum == kSteps) return;
     rates[powerNum] = float(targetNum) / float(targetNum2);

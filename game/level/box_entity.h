@@ -23,6 +23,8 @@ class BoxEntity : public engine::Script {
     int targetNum = 0;
     int targetNum2 = 10;
     std::array<float, kSteps> rates{};
+    // Balls caught in this level, full box or not.
+    int caught = 0;
 
     void OnCollisionEnter(const engine::Collision& c) override;
     // Catches one ball (what a collision with a ball does).
