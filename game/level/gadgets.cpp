@@ -35,7 +35,7 @@ void BeishuDoor::OnTriggerEnter(engine::Collider& other) {
 }
 
 void BeishuDoor::Enter(engine::Transform* ball) {
-    if (!IsLiveBall(ball) || !gameObject()->activeInHierarchy()) return;
+    if (!IsLiveBall(ball)) return;
     if (AddNum > 0) {
         if (isTrigger) return;
         isTrigger = true;
