@@ -12,7 +12,10 @@
 #include "engine/render/render_service.h"
 #include "engine/render/window.h"
 #include "engine/tween/tweens.h"
+#include "game/core/trace.h"
+#include "game/drawing/stroke_bot.h"
 #include "game/install.h"
+#include "game/level/level_manager.h"
 #if __has_include("app/demo/demo_scene.h")
 #include "app/demo/demo_scene.h"
 #define LINESWORD_HAVE_DEMO 1
@@ -49,13 +52,43 @@ void BootScenes(const AppOptions& o) {
     scenes.LoadScene(0);
 }
 
+// The autoplay bot, level after level. Until the fight exists a level ends with its ball
+// phase, and so does the run.
+class Autoplay {
+  public:
+    explicit Autoplay(int levels) : levels_(levels) {}
+    bool active() const { return levels_ > 0; }
+    // After a frame; true once the bot has played its levels.
+    bool Tick() {
+        if (!active()) return false;
+        bot_.Tick();
+        if (bot_.state() == game::StrokeBot::State::Failed) return true;
+        if (!game::LevelManager::Instance().ballPhaseOver()) return false;
+        engine::Log::Info("autoplay: ball phase of level {} over (hinges {} of {})", played_ + 1,
+                          bot_.hinges(), bot_.expectedHinges());
+        ++played_;
+        return true;
+    }
+
+  private:
+    int levels_ = 0;
+    int played_ = 0;
+    game::StrokeBot bot_;
+};
+
 int RunHeadless(const AppOptions& o, engine::Engine& engine) {
     // Every frame advances a fixed simulated 1/100 s (times the host multiplier), so runs are
     // reproducible.
-    int frames = o.frames >= 0 ? o.frames : 600;
+    Autoplay bot(o.autoplay);
+    int frames = o.frames >= 0 ? o.frames : bot.active() ? 100000 : 600;
     const double step = 0.01 * o.timeScale;
-    for (int i = 0; i < frames; ++i) engine.Frame(step);
-    engine::Log::Info("linesword: ran {} frames", frames);
+    int i = 0;
+    while (i < frames) {
+        engine.Frame(step);
+        ++i;
+        if (bot.Tick()) break;
+    }
+    engine::Log::Info("linesword: ran {} frames", i);
     return 0;
 }
 
@@ -82,13 +115,16 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
         input.HandleEvent(e);
     };
     engine::FramePacer pacer;
+    Autoplay bot(o.autoplay);
+    bool botDone = false;
     int frame = 0;
     int result = 0;
     while (win->PollEvents()) {
         double dt = pacer.Wait(engine::Time::targetFrameRate()) * o.timeScale;
         engine.Frame(dt);
         ++frame;
-        bool last = o.frames >= 0 && frame >= o.frames;
+        if (!botDone) botDone = bot.Tick();
+        bool last = (o.frames >= 0 && frame >= o.frames) || (botDone && o.frames < 0);
         if (last && !o.screenshot.empty()) {
             if (win->SaveScreenshot(o.screenshot))
                 engine::Log::Info("linesword: screenshot of frame {} in {}", frame, o.screenshot);
@@ -125,9 +161,14 @@ int Run(const AppOptions& o) {
         engine::Prefs::Close();
         return 2;
     }
+    if (!o.traceFile.empty() && !game::Trace::Open(o.traceFile)) {
+        engine::Prefs::Close();
+        return 2;
+    }
     BootScenes(o);
     int result = o.headless ? RunHeadless(o, engine) : RunWindowed(o, engine);
     engine::Input::Get().StopRecording();
+    game::Trace::Close();
     engine::Prefs::Save();
     engine::Prefs::Close();
     return result;

@@ -22,6 +22,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--record-input", o.recordInput, "record touch and key events as JSON lines");
     cli.add_option("--input", o.inputFile, "replay recorded events instead of the device")
         ->check(CLI::ExistingFile);
+    cli.add_option("--autoplay", o.autoplay, "a bot plays N levels (draws each reference stroke)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--trace", o.traceFile, "write the game's events as JSON lines to FILE");
     cli.add_flag("--demo", o.demo, "show the engine demo scene instead of the game");
     std::string window;
     cli.add_option("--window", window, "window size WxH (default 540x960)")

@@ -20,6 +20,8 @@ struct AppOptions {
     std::string recordInput;  // JSON lines of every touch and key event
     std::string inputFile;    // replay instead of the device
     bool demo = false;        // the engine demo scene instead of the game
+    int autoplay = 0;         // levels the bot plays (0: a player plays)
+    std::string traceFile;    // game events as JSON lines
 };
 
 // Parses argv. Returns the options, or an exit code: 0 after --help, 2 for bad input (with a

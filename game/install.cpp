@@ -5,13 +5,19 @@
 #include "game/bridge/placeholder_sdks.h"
 #include "game/bridge/umeng_sdk.h"
 #include "game/camera/camera_move.h"
+#include "game/camera/cm_cam_ctr.h"
 #include "game/camera/test_camera.h"
 #include "game/core/dont_destroy.h"
 #include "game/core/game_scene_entry.h"
 #include "game/drawing/draw_line.h"
 #include "game/drawing/game_touch_event.h"
 #include "game/drawing/mesh_line.h"
+#include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
+#include "game/level/box_entity.h"
+#include "game/level/gadgets.h"
+#include "game/level/reference_stroke.h"
+#include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
 #include "game/ui/screens/setting_wnd.h"
@@ -28,7 +34,16 @@ void InstallGame() {
     reg.Register<GameEntry>("GameEntry");
     reg.Register<LoadGameScene>("LoadGameScene").Field("sceneIndex", &LoadGameScene::sceneIndex);
     reg.Register<DontDestroy>("DontDestroy");
-    reg.Register<DrawLine>("DrawLine");
+    reg.Register<DrawLine>("DrawLine")
+        .Field("RopeParent", &DrawLine::RopeParent)
+        .Field("Rope", &DrawLine::Rope)
+        .Field("BlackRope", &DrawLine::BlackRope)
+        .Field("rigItem", &DrawLine::rigItem)
+        .Field("solver", &DrawLine::solver)
+        .Field("fengshanProp", &DrawLine::fengshanProp)
+        .Field("linePart", &DrawLine::linePart)
+        .Field("linePartRate", &DrawLine::linePartRate)
+        .Field("mDis", &DrawLine::mDis);
     reg.Register<PlayerEntity>("PlayerEntity");
     reg.Register<UmengSDK>("UmengSDK").Field("nativeClass", &UmengSDK::nativeClass);
     reg.Register<GASDK>("GASDK");
@@ -51,6 +66,36 @@ void InstallGame() {
         .Field("angleDegree", &MeshLine::angleDegree)
         .Field("startAngle", &MeshLine::startAngle)
         .Field("Segments", &MeshLine::Segments);
+    reg.Register<BossEntity>("BossEntity");
+    reg.Register<IdelBossEntity>("IdelBossEntity");
+    reg.Register<ShpereItem>("ShpereItem").Field("matName", &ShpereItem::matName);
+    reg.Register<WeaponParent>("WeaponParent");
+    reg.Register<Portal>("Portal").Field("UpPos", &Portal::UpPos).Field("Radius", &Portal::Radius);
+    reg.Register<SphereMaxVelocity>("SphereMaxVelocity").Field("maxV", &SphereMaxVelocity::maxV);
+    reg.Register<BoxEntity>("BoxEntity")
+        .Field("BoxType", &BoxEntity::BoxType)
+        .Field("power", &BoxEntity::power)
+        .Field("targetNum2", &BoxEntity::targetNum2);
+    reg.Register<BeishuDoor>("BeishuDoor")
+        .Field("AddNum", &BeishuDoor::AddNum)
+        .Field("text", &BeishuDoor::text);
+    reg.Register<ReferenceStroke>("ReferenceStroke")
+        .Field("points", &ReferenceStroke::points)
+        .Field("startAnchor", &ReferenceStroke::startAnchor)
+        .Field("endAnchor", &ReferenceStroke::endAnchor);
+    reg.Register<FengShan>("FengShan").Field("MaxDis", &FengShan::MaxDis);
+    reg.Register<Spikes>("Spikes");
+    reg.Register<Sponge>("Sponge")
+        .Field("MaxScale", &Sponge::MaxScale)
+        .Field("AddScale", &Sponge::AddScale)
+        .Field("TargetCount", &Sponge::TargetCount);
+    reg.Register<CMCamCtr>("CMCamCtr")
+        .Field("CmCam", &CMCamCtr::CmCam)
+        .Field("brain", &CMCamCtr::brain);
+    reg.Register<CameraAdaptation>("CameraAdaptation")
+        .Field("initOrthoSize", &CameraAdaptation::initOrthoSize)
+        .Field("initWidth", &CameraAdaptation::initWidth)
+        .Field("initHeight", &CameraAdaptation::initHeight);
 
     WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
     WindowManager::RegisterWindow<GameCom>("GameCom");

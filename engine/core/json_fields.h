@@ -59,12 +59,11 @@ bool ReadField(const Json& j, std::vector<T>& out, FieldContext& ctx) {
         ctx.Fail("expected an array");
         return false;
     }
-    out.clear();
-    for (auto& e : j) {
-        T v{};
-        if (!ReadField(e, v, ctx)) return false;
-        out.push_back(std::move(v));
-    }
+    // Sized first and filled in place: a reference element registers a fix-up that writes
+    // to its slot after the tree is built, so the slots must not move.
+    out.assign(j.size(), T{});
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!ReadField(j[i], out[i], ctx)) return false;
     return true;
 }
 

@@ -59,6 +59,9 @@ double timeAsDouble() {
 double unscaledTimeAsDouble() {
     return T().unscaledTime;
 }
+double fixedTimeAsDouble() {
+    return T().fixedTime;
+}
 float realtimeSinceStartup() {
     return float(T().realtimeSinceStartup);
 }

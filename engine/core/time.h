@@ -14,6 +14,8 @@ float unscaledTime();
 // The same clocks in double precision, for long sessions and exact sums of frame times.
 double timeAsDouble();
 double unscaledTimeAsDouble();
+// Game time of the last fixed step: it moves on only in frames that ran one.
+double fixedTimeAsDouble();
 float realtimeSinceStartup();
 int frameCount();
 int targetFrameRate();

@@ -1,10 +1,14 @@
 #pragma once
-// The level flow's shared state and entry points. Level assembly, the ball phase and the fight
-// staging build on this class; for now ResetLevelData loads the content tables.
+// The level flow: assembly of the current level from its table rows (layout and 50 balls, the
+// boss gallery, the player's sword parts, the fighters, the reward track), the ball phase (the
+// gate, the 10-second timer, the power steps) and the entry points the fight staging uses.
+#include <array>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/transform.h"
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
@@ -16,19 +20,77 @@ class LevelManager : public engine::Service {
     explicit LevelManager(engine::Engine&) {}
     static LevelManager& Instance();
 
-    int DrawLineNum = 1;
-    int AttackGrade = 1;
-    int SpeedGrade = 1;
-    bool mFightAction = false;
+    int GameType = 0;
     const std::map<std::string, Level_ConfigData>* levelCfg = nullptr;
     const std::map<std::string, Update_ConfigData>* updateCfg = nullptr;
     const std::map<std::string, Boss_ConfigData>* bossCfg = nullptr;
+    engine::Handle<engine::Transform> FightPrefabs;
+    engine::Handle<engine::Transform> LevelPrefab;
+    engine::Handle<engine::Transform> Rongqi;
+    engine::Handle<engine::Transform> AttckTrans;
+    engine::Handle<engine::Transform> SpeedTrans;
+    engine::Handle<engine::Transform> JbPrefab;
+    engine::Handle<engine::Transform> JsPrefab;
+    engine::Handle<engine::Transform> StartPos;
+    engine::Handle<engine::Transform> Player;
+    engine::Handle<engine::Transform> Boss;
+    engine::Handle<engine::GameObject> SphereItem;
+    int DrawLineNum = 1;
+    int mParticleCount = 50;
+    int mAttackNum = 0;
+    int mSpeedNum = 0;
+    int mAttackGrade = 0;
+    int mSpeedGrade = 0;
+    int AttackGrade = 1;
+    int SpeedGrade = 1;
+    bool mFightAction = false;
+    // The sword merges once per fight; reset with every level.
+    bool mMerged = false;
+    const std::array<std::string, 7> mats{"chengse", "huangse", "lanse", "lvse",
+                                          "qianlv",  "shenlan", "zise"};
 
-    // Loads the tables on first use and builds the current level.
+    // Builds the current level (see the class comment); kills the level timer first.
     void ResetLevelData();
     // The level table's ID for the stored level number: the number itself up to 42, then the
     // number modulo 42, with 0 read as 42.
     std::string GetCurLevelId() const;
+    void EnterLevel();
+    void CreateLinePrefab();
+    void CreateIdelBoos();
+    void CreateFightPrefab();
+    void ResetJieSuanMat();
+    // One ball at `v3`, scattered by up to 0.3 × beisu across and 0.5 × beisu up and down.
+    void CreateAItem(engine::Vec3 v3, float beisu);
+
+    // The kept stroke starts the level: the gate opens on the last allowed stroke, and the
+    // 10-second timer runs.
+    void LevelStart();
+    void CheckDownStart();
+    void CheckLevelState();
+    // One completed step of box `type` (0 attack, 1 speed).
+    void SetPowerData(int type);
+    // A ball bursts: its material's effect plays where it was and the ball goes.
+    void PlayShpereParticle(engine::Transform* trans);
+    void DestroyAllSphere();
+    int GetDrwaLineNum() const { return DrawLineNum; }
+    // The end of the ball phase; the fight staging takes over from here.
+    void FightTime();
+    // One step arrived at the weapon (type -1: a box with nothing to give).
+    void RefreshWeapon(int type);
+
+    // True once the level timer has run out (the ball phase is over).
+    bool ballPhaseOver() const { return mBallPhaseOver; }
+
+  private:
+    int GradeRows() const;
+    void BuildPlayerSword();
+    engine::Transform* SpawnSwordPart(const std::string& name, const char* point, float scale);
+    void ApplyEffect(engine::Transform* blade, const std::string& effect);
+    void ArmFighter(engine::Transform* blade, engine::Transform* hilt);
+    bool mBallPhaseOver = false;
+    // The stored grades the player's sword parts were built from.
+    int mBuiltAttGrade = 0;
+    int mBuiltSpeedGrade = 0;
 };
 
 }  // namespace game

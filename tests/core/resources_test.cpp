@@ -16,6 +16,7 @@ class Counter : public Script {
     int count = 0;
     std::string label;
     Handle<Transform> target;
+    std::vector<Handle<Transform>> targets;
 };
 
 class ResourcesTest : public ::testing::Test {
@@ -26,7 +27,8 @@ class ResourcesTest : public ::testing::Test {
             .Register<Counter>("Counter")
             .Field("count", &Counter::count)
             .Field("label", &Counter::label)
-            .Field("target", &Counter::target);
+            .Field("target", &Counter::target)
+            .Field("targets", &Counter::targets);
     }
     void TearDown() override {
         Resources::SetRoot(std::filesystem::path(LINESWORD_ASSET_DIR) / "Resources");
@@ -55,6 +57,10 @@ TEST_F(ResourcesTest, TemplateLoadsOutsideSceneAndInstantiates) {
     Transform* hinge = g->transform()->Find("Door/Hinge");
     ASSERT_TRUE(hinge);
     EXPECT_EQ(c->target.Get(), hinge);  // reference remapped into the copy
+    // A list of references resolves each element to its own object.
+    ASSERT_EQ(c->targets.size(), 2u);
+    EXPECT_EQ(c->targets[0].Get(), hinge->parent());
+    EXPECT_EQ(c->targets[1].Get(), hinge);
     EXPECT_FALSE(hinge->parent()->gameObject()->activeSelf());
     EXPECT_NEAR(hinge->localEulerAngles().y, 90.0f, 1e-3f);
 }

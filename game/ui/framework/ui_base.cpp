@@ -1,6 +1,7 @@
 #include "game/ui/framework/ui_base.h"
 
 #include "engine/tween/tweens.h"
+#include "game/core/trace.h"
 #include "game/ui/framework/window_manager.h"
 #include "uikit/gcomponent.h"
 
@@ -22,11 +23,13 @@ void UIBase::OnInit() {
 void UIBase::OnShown() {
     uikit::Window::OnShown();
     isCanClick = true;
+    Trace::Write("window", {{"name", name()}, {"state", "shown"}});
 }
 
 void UIBase::OnHide() {
     uikit::Window::OnHide();
     isCanClick = true;
+    Trace::Write("window", {{"name", name()}, {"state", "hidden"}});
 }
 
 void UIBase::DoShowAnimation() {

@@ -8,6 +8,7 @@
 #include "game/core/games_manager.h"
 #include "game/core/local_data.h"
 #include "game/core/music_manager.h"
+#include "game/core/trace.h"
 #include "game/ui/framework/bind_child.h"
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/setting_wnd.h"
@@ -154,6 +155,11 @@ void GameCom::BuyGrade(int type, uikit::GButton* btn) {
         d.SetMoney(d.Money() - price);
         tx.Commit();
     }
+    Trace::Write("purchase", {{"kind", type == 1   ? "speed"
+                                       : type == 2 ? "attack"
+                                                   : "health"},
+                              {"grade", GradeOf(type)},
+                              {"price", price}});
     RefreshMoney();
     SetUpcom(type, btn);
 }

@@ -45,14 +45,12 @@ void SettingWnd::DoShowAnimation() {
 }
 
 void SettingWnd::OnShown() {
-    uikit::Window::OnShown();
-    isCanClick = true;
+    UIBase::OnShown();
     if (auto* t = versionTxt.Get()) t->SetText("Version: 1.0.1");
 }
 
 void SettingWnd::OnHide() {
-    uikit::Window::OnHide();
-    isCanClick = true;
+    UIBase::OnHide();
 }
 
 void SettingWnd::ShowUI() {

@@ -18,15 +18,13 @@ void TipsWnd::OnInit() {
 }
 
 void TipsWnd::OnShown() {
-    uikit::Window::OnShown();
-    isCanClick = true;
+    UIBase::OnShown();
     EventManager::Instace().AddEvent(EventKey::OpenTips,
                                      CallBack::Bind(this, &TipsWnd::ShowWordsAnim));
 }
 
 void TipsWnd::OnHide() {
-    uikit::Window::OnHide();
-    isCanClick = true;
+    UIBase::OnHide();
     EventManager::Instace().RemoveEvent(EventKey::OpenTips,
                                         CallBack::Bind(this, &TipsWnd::ShowWordsAnim));
 }

@@ -1,0 +1,58 @@
+#include "game/core/trace.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace game {
+
+Trace::~Trace() {
+    if (file_) std::fclose(file_);
+}
+
+Trace* Trace::Current() {
+    engine::Engine* e = engine::Engine::Current();
+    return e ? e->FindService<Trace>() : nullptr;
+}
+
+bool Trace::Open(const std::string& path) {
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) return false;
+    Close();
+    Trace& t = e->Service<Trace>();
+    t.file_ = std::fopen(path.c_str(), "wb");
+    if (!t.file_) engine::Log::Error("trace: cannot write '{}'", path);
+    return t.file_ != nullptr;
+}
+
+void Trace::Close() {
+    Trace* t = Current();
+    if (t && t->file_) std::fclose(t->file_);
+    if (t) t->file_ = nullptr;
+}
+
+bool Trace::IsOpen() {
+    Trace* t = Current();
+    return t && t->file_;
+}
+
+std::string Trace::Line(const std::string& event, const Fields& fields) {
+    std::string line =
+        fmt::format("{{\"frame\":{},\"t\":{:.3f},\"event\":{}", engine::Time::frameCount(),
+                    engine::Time::time(), nlohmann::json(event).dump());
+    for (const auto& [key, value] : fields)
+        line += "," + nlohmann::json(key).dump() + ":" + value.dump();
+    return line + "}";
+}
+
+void Trace::Write(const std::string& event, const Fields& fields) {
+    Trace* t = Current();
+    std::FILE* f = t ? t->file_ : nullptr;
+    if (!f) return;
+    std::string line = Line(event, fields) + "\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fflush(f);
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// The game's event trace: one JSON object per line, keys in order `frame`, `t` (game seconds,
+// 3 decimals), `event`, then the event's fields in the order given. Nothing is written until a
+// file is opened, so the calls cost nothing in a normal run. Same seed and options, same
+// bytes: nothing here reads a clock.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+
+namespace game {
+
+// Lives with the engine that opened it (a service), so a test's trace ends with its engine.
+class Trace : public engine::Service {
+  public:
+    explicit Trace(engine::Engine&) {}
+    ~Trace() override;
+    using Fields = std::vector<std::pair<std::string, nlohmann::json>>;
+    // False (with a log line) when the file cannot be written.
+    static bool Open(const std::string& path);
+    static void Close();
+    static bool IsOpen();
+    static void Write(const std::string& event, const Fields& fields);
+    // The line Write would write now (for tests).
+    static std::string Line(const std::string& event, const Fields& fields);
+
+  private:
+    static Trace* Current();
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace game
