@@ -27,7 +27,9 @@ struct Builder {
     void Tri(uint32_t a, uint32_t b, uint32_t c) {
         glm::vec3 f = glm::cross(v[b] - v[a], v[c] - v[a]);
         if (glm::dot(f, n[a] + n[b] + n[c]) < 0) std::swap(b, c);
-        tris.insert(tris.end(), {a, b, c});
+        tris.push_back(a);
+        tris.push_back(b);
+        tris.push_back(c);
     }
     void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         Tri(a, b, c);
@@ -290,6 +292,18 @@ std::shared_ptr<Mesh> Mesh::Tube(std::span<const glm::vec3> path, float radius, 
     glm::vec3 normal = glm::normalize(glm::cross(tan[0], ref));
     float along = 0;
     uint32_t cols = uint32_t(sides + 1);
+    // Ropes rebuild their tube every frame: the ring's angles are worked out once, and the
+    // arrays are sized once.
+    std::vector<glm::vec2> ring(cols);
+    for (int s = 0; s <= sides; ++s) {
+        float a = 2 * kPi * float(s) / float(sides);
+        ring[size_t(s)] = {std::cos(a), std::sin(a)};
+    }
+    const size_t verts = n * cols + (caps ? 2 * (cols + 1) : 0);
+    b.v.reserve(verts);
+    b.n.reserve(verts);
+    b.uv.reserve(verts);
+    b.tris.reserve(size_t(sides) * (6 * (n - 1) + (caps ? 6 : 0)));
     std::vector<glm::vec3> ringNormal(n), ringBinormal(n);
     for (size_t i = 0; i < n; ++i) {
         if (i > 0) {
@@ -308,8 +322,7 @@ std::shared_ptr<Mesh> Mesh::Tube(std::span<const glm::vec3> path, float radius, 
         ringNormal[i] = normal;
         ringBinormal[i] = binormal;
         for (int s = 0; s <= sides; ++s) {
-            float a = 2 * kPi * float(s) / float(sides);
-            glm::vec3 dir = normal * std::cos(a) + binormal * std::sin(a);
+            glm::vec3 dir = normal * ring[size_t(s)].x + binormal * ring[size_t(s)].y;
             b.Add(pts[i] + dir * radius, dir, {float(s) / float(sides), along});
         }
     }
@@ -324,10 +337,9 @@ std::shared_ptr<Mesh> Mesh::Tube(std::span<const glm::vec3> path, float radius, 
             uint32_t centre = b.Add(pts[end], nrm, {0.5f, 0.5f});
             uint32_t first = uint32_t(b.v.size());
             for (int s = 0; s <= sides; ++s) {
-                float a = 2 * kPi * float(s) / float(sides);
-                glm::vec3 dir = ringNormal[end] * std::cos(a) + ringBinormal[end] * std::sin(a);
-                b.Add(pts[end] + dir * radius, nrm,
-                      {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+                const glm::vec2 cs = ring[size_t(s)];
+                glm::vec3 dir = ringNormal[end] * cs.x + ringBinormal[end] * cs.y;
+                b.Add(pts[end] + dir * radius, nrm, {0.5f + 0.5f * cs.x, 0.5f + 0.5f * cs.y});
             }
             for (uint32_t s = 0; s < uint32_t(sides); ++s) b.Tri(centre, first + s, first + s + 1);
         }
