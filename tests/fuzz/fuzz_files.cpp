@@ -21,8 +21,8 @@ struct Folder {
         std::error_code ec;
         const fs::path fixtures = LINESWORD_FIXTURE_DIR;
         for (const char* layer : {"core", "render", "physics", "anim", "uikit"})
-            fs::copy(fixtures / layer, path, fs::copy_options::recursive |
-                                                 fs::copy_options::skip_existing, ec);
+            fs::copy(fixtures / layer, path,
+                     fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
     }
     ~Folder() {
         std::error_code ec;

@@ -2,6 +2,7 @@
 // through its target's entry, without fuzzing: a fixed loader stays fixed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,12 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_targets.h"
+
+namespace fuzz {
+void PrintTo(const Target& t, std::ostream* os) {
+    *os << t.name;
+}
+}  // namespace fuzz
 
 namespace {
 

@@ -1,10 +1,9 @@
 // Templates, layouts and scenes are the same JSON trees: one input is tried as all of them.
+#include "engine/anim/install_anim.h"
 #include "engine/core/core.h"
 #include "engine/physics/install_physics.h"
 #include "engine/render/install_render.h"
-#include "engine/render/screen.h"
 #include "engine/text/install_text.h"
-#include "engine/anim/install_anim.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "tests/fuzz/fuzz_targets.h"
 

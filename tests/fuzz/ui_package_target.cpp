@@ -5,6 +5,28 @@
 #include "uikit/uikit.h"
 
 namespace fuzz {
+namespace {
+
+// Every controller page (and the indices either side of the pages), every transition, a few
+// list sizes: the package's numbers become indices here.
+void Exercise(uikit::GObject* o, int depth) {
+    uikit::GComponent* com = o ? o->asCom() : nullptr;
+    if (!com || depth > 8) return;
+    for (int c = 0; c < com->numControllers(); ++c) {
+        uikit::Controller* ctrl = com->GetControllerAt(c);
+        for (int page = -1; page <= ctrl->pageCount(); ++page) ctrl->SetSelectedIndex(page);
+        ctrl->SetSelectedPage("no such page");
+    }
+    for (int t = 0; t < com->numTransitions(); ++t) com->GetTransitionAt(t)->Play();
+    if (auto* list = dynamic_cast<uikit::GList*>(com)) {
+        list->SetNumItems(3);
+        list->SetNumItems(0);
+        list->SetNumItems(-1);
+    }
+    for (int i = 0; i < com->numChildren(); ++i) Exercise(com->GetChildAt(i), depth + 1);
+}
+
+}  // namespace
 
 int UiPackageTarget(const uint8_t* data, size_t size) {
     FuzzFolder::Write("UI/Fuzz.json", data, size);
@@ -18,8 +40,10 @@ int UiPackageTarget(const uint8_t* data, size_t size) {
         uikit::GRoot::Get().SetContentScaleFactor(1080, 1920);
         if (uikit::UIPackage* pkg = uikit::UIPackage::AddPackage("Fuzz")) {
             for (const std::string& res : pkg->componentNames())
-                if (uikit::GObject* o = uikit::UIPackage::CreateObject("Fuzz", res))
+                if (uikit::GObject* o = uikit::UIPackage::CreateObject("Fuzz", res)) {
                     uikit::GRoot::Get().AddChild(o);
+                    Exercise(o, 0);
+                }
         }
         e.RunFrames(2, 0.02);
     }
