@@ -105,7 +105,12 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
     store->path_ = dir / kFileName;
     const fs::path& file = store->path_;
 
-    Failure f = store->Init(file, false);
+    Failure f = Failure::Broken;
+    std::error_code typeEc;
+    if (Exists(file) && !fs::is_regular_file(file, typeEc))
+        store->reason_ = "not a file";  // a folder in its place: moved aside like garbage
+    else
+        f = store->Init(file, false);
     if (f == Failure::None) {
         if (store->readOnly_)
             Log::Warn("prefs: {} is read-only: stored values are read, changes will not be kept",

@@ -68,6 +68,7 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
 }
 
 std::string Bytes(const fs::path& file) {
+    if (!fs::is_regular_file(file)) return fs::is_directory(file) ? "<folder>" : "<none>";
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
@@ -160,6 +161,12 @@ const StoreCase kCases[] = {
          return std::string();
      },
      0, true, "moved aside", true, kDefaults},
+    {"FolderInItsPlace",
+     [](const fs::path& dir, test::TinyDisk*) {
+         fs::create_directories(dir / "prefs.sqlite" / "inside");
+         return std::string();
+     },
+     0, true, "(not a file); moved aside", true, kDefaults},
     {"ReadOnlyEmptyDataDir",
      [](const fs::path&, test::TinyDisk* disk) {
          return disk->SetReadOnly(true) ? std::string() : "cannot remount read-only";
