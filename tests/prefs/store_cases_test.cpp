@@ -333,6 +333,15 @@ TEST(StoreFullDisk, LosesNoEarlierProgress) {
     EXPECT_LE(said.size(), 2u) << "a burst of failed writes is not a line each: "
                                << ::testing::PrintToString(said);
     Prefs::Close();
+    {
+        // A restart while the disk is still full reads the progress.
+        EXPECT_TRUE(Prefs::Open(dir.string()));
+        engine::Engine e;
+        EXPECT_EQ(LocalData::Instance().Level(), 7);
+        int money = LocalData::Instance().Money();
+        EXPECT_TRUE(money == 1500 || money == 1200) << money;
+        Prefs::Close();
+    }
     fs::remove(dir / "filler");
     ASSERT_TRUE(Prefs::Open(dir.string()));
     EXPECT_TRUE(AsideFiles(dir).empty());
