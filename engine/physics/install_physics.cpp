@@ -20,7 +20,9 @@ bool KnownKeysOnly(const char* type, const Json& j, FieldContext& ctx,
                    std::initializer_list<const char*> extras) {
     const ComponentType* t = ComponentRegistry::Get().Find(type);
     bool ok = true;
-    for (auto& [key, value] : j.items()) {
+    // A named key, not a structured binding: clang 14 lambdas cannot capture bindings.
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (key == "type" || key == "enabled") continue;
         bool known =
             std::any_of(extras.begin(), extras.end(), [&](const char* e) { return key == e; });

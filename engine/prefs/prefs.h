@@ -18,9 +18,12 @@
 // The stored value's own SQLite type decides; the kind column is written for inspection.
 //
 // Before Open, after Close, or when even a fresh store could not be created, reads return
-// their defaults and writes are logged and dropped. A corrupt or unreadable file is moved aside
-// as prefs.sqlite.corrupt-<UTC timestamp> (with its -wal/-shm companions), logged, and
-// replaced by an empty store. Main thread only.
+// their defaults and writes are logged and dropped. A corrupt file, or one that is not a store
+// of ours, is moved aside as prefs.sqlite.corrupt-<UTC timestamp> (with its -wal/-shm
+// companions), logged, and replaced by an empty store. A file that cannot be reached (locked,
+// a read-only or full disk, no permission) is left as it is: on a read-only disk its values
+// are still read and changes are dropped. Each of these is one log line, and a run of failed
+// writes (a full disk) is one line too. Main thread only.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs_store.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <ctime>
 #include <string>
@@ -25,6 +27,25 @@ constexpr const char* kCreateTable =
 // FULL would add an fsync to every Set on the main thread (milliseconds on phone flash) to
 // cover that rarer case; Save() checkpoints, which syncs, for the moments that matter.
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
+
+// Tables other than SQLite's own, whether one is prefs, and how many of our columns it has.
+constexpr const char* kOurTables =
+    "SELECT count(*), coalesce(sum(name = 'prefs'), 0), "
+    "(SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'kind', 'value')) "
+    "FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+
+// A URI that opens `file` as immutable: SQLite reads it without the -shm and -wal files it
+// could not create on a read-only disk.
+std::string FrozenUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f)
+            uri += fmt::format("%{:02X}", c);
+        else
+            uri += char(c);
+    }
+    return uri + "?immutable=1";
+}
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -84,33 +105,65 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
     store->path_ = dir / kFileName;
     const fs::path& file = store->path_;
 
-    Failure f = store->Init(file);
-    if (f == Failure::None) return store;
+    Failure f = Failure::Broken;
+    std::error_code typeEc;
+    if (Exists(file) && !fs::is_regular_file(file, typeEc))
+        store->reason_ = "not a file";  // a folder in its place: moved aside like garbage
+    else
+        f = store->Init(file, false);
+    if (f == Failure::None) {
+        if (store->readOnly_)
+            Log::Warn("prefs: {} is read-only: stored values are read, changes will not be kept",
+                      file.string());
+        return store;
+    }
     store->Finalize();
     if (f == Failure::Busy) {
-        Log::Error("prefs: {} is locked by another process; preferences will not be kept",
-                   file.string());
+        Log::Error("prefs: {} is locked by another process ({}); preferences will not be kept",
+                   file.string(), store->reason_);
         return nullptr;
     }
+    if (f == Failure::Unreachable && Exists(file)) {
+        // A read-only disk: the player's progress can still be read.
+        std::string why = store->reason_;
+        if (store->Init(file, true) == Failure::None) {
+            Log::Warn(
+                "prefs: {} cannot be written ({}): its values are read, changes will not "
+                "be kept",
+                file.string(), why);
+            return store;
+        }
+        store->Finalize();
+        store->reason_ = why;
+    }
+    if (f == Failure::Unreachable) {
+        // A read-only or full disk, or no permission: the file may be fine, so it stays.
+        Log::Error("prefs: cannot open or create {} ({}); preferences will not be kept",
+                   file.string(), store->reason_);
+        return nullptr;
+    }
+    std::string why = store->reason_;
     std::string aside;
     if (!MoveAside(file, &aside)) {
         Log::Error(
-            "prefs: {} is unusable and could not be moved aside; preferences will not "
+            "prefs: {} is unusable ({}) and could not be moved aside; preferences will not "
             "be kept",
-            file.string());
+            file.string(), why);
+        return nullptr;
+    }
+    f = store->Init(file, false);
+    if (f != Failure::None) {
+        store->Finalize();
+        Log::Error(
+            "prefs: {} was unusable ({}); moved aside to {}, but a fresh store cannot be "
+            "created ({}); preferences will not be kept",
+            file.string(), why, aside, store->reason_);
         return nullptr;
     }
     Log::Error(
-        "prefs: {} was unreadable or corrupt; moved aside to {} and replaced by an empty "
-        "store",
-        file.string(), aside);
-    f = store->Init(file);
-    if (f != Failure::None) {
-        store->Finalize();
-        Log::Error("prefs: cannot create a fresh store at {}; preferences will not be kept",
-                   file.string());
-        return nullptr;
-    }
+        "prefs: {} was unreadable or corrupt ({}); moved aside to {} and replaced by an "
+        "empty store",
+        file.string(), why, aside);
     return store;
 }
 
@@ -127,35 +180,59 @@ void PrefsStore::Finalize() {
     db_ = nullptr;
 }
 
-PrefsStore::Failure PrefsStore::Init(const fs::path& file) {
+PrefsStore::Failure PrefsStore::Init(const fs::path& file, bool frozen) {
+    readOnly_ = frozen;
     auto fail = [&](int rc, const char* what) {
-        Log::Warn("prefs: {} of {} failed: {} ({})", what, file.string(),
-                  db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
-        int primary = rc & 0xff;
-        // A lock held by someone else or no memory is not the file's fault: leave it alone.
-        bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
-        return busy ? Failure::Busy : Failure::Broken;
+        reason_ = fmt::format("{} failed: {} ({})", what,
+                              db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
+        switch (rc & 0xff) {
+            // A lock held by someone else or no memory is not the file's fault.
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_NOMEM:
+                return Failure::Busy;
+            // Nor is a disk that is read-only, full or failing, or a permission: the file
+            // itself may be fine, and moving it aside would hide the player's progress.
+            case SQLITE_CANTOPEN:
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
+            case SQLITE_AUTH:
+            case SQLITE_IOERR:
+            case SQLITE_FULL:
+                return Failure::Unreachable;
+            default:
+                // A frozen file is only read when the normal open failed: never moved aside.
+                return frozen ? Failure::Unreachable : Failure::Broken;
+        }
     };
 
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = frozen ? sqlite3_open_v2(FrozenUri(file).c_str(), &db_,
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                    : sqlite3_open_v2(file.c_str(), &db_,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_busy_timeout(db_, 1000);
 
-    // The first statements are the ones that read the header: garbage shows up here.
+    // The first statements read the header, so garbage shows up here. They only read: a file
+    // that turns out not to be ours is moved aside exactly as it was found.
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "journal mode");
+    rc = sqlite3_prepare_v2(db_, kOurTables, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "read");
     rc = sqlite3_step(st);
-    std::string mode =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+    int tables = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    int ours = rc == SQLITE_ROW ? sqlite3_column_int(st, 1) : 0;
+    int columns = rc == SQLITE_ROW ? sqlite3_column_int(st, 2) : 0;
     sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return fail(rc, "journal mode");
-    if (mode != "wal")
-        Log::Warn("prefs: {} runs in journal mode '{}', not wal", file.string(), mode);
-
-    rc = sqlite3_exec(db_, kSynchronous, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "synchronous");
+    if (rc != SQLITE_ROW) return fail(rc, "read");
+    if (tables > 0 && ours == 0) {
+        // Adding our table to another program's database would mix its data with ours.
+        reason_ = "a database of other tables, not a preference store";
+        return frozen ? Failure::Unreachable : Failure::Broken;
+    }
+    if (ours == 1 && columns != 3) {
+        reason_ = "its prefs table has other columns";
+        return frozen ? Failure::Unreachable : Failure::Broken;
+    }
 
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "integrity check");
@@ -168,12 +245,31 @@ PrefsStore::Failure PrefsStore::Init(const fs::path& file) {
         // The report can run to a line per page: keep the log line short.
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         if (verdict.size() > 160) verdict = verdict.substr(0, 160) + "...";
-        Log::Warn("prefs: integrity check of {} failed: {}", file.string(), verdict);
-        return Failure::Broken;
+        reason_ = "integrity check failed: " + verdict;
+        return frozen ? Failure::Unreachable : Failure::Broken;
     }
 
-    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "create table");
+    if (!frozen) {
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "journal mode");
+        rc = sqlite3_step(st);
+        std::string mode =
+            rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW) return fail(rc, "journal mode");
+        if (mode != "wal")
+            Log::Warn("prefs: {} runs in journal mode '{}', not wal", file.string(), mode);
+
+        rc = sqlite3_exec(db_, kSynchronous, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "synchronous");
+
+        rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "create table");
+        readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+    } else if (ours == 0) {
+        reason_ = "no prefs table to read";
+        return Failure::Unreachable;
+    }
 
     // A table of another shape makes these fail to prepare: not a store of ours.
     struct {
@@ -209,7 +305,15 @@ bool PrefsStore::Exec(const char* sql, const char* what) {
 bool PrefsStore::StepDone(sqlite3_stmt* st, const char* what, std::string_view key) {
     int rc = sqlite3_step(st);
     bool ok = rc == SQLITE_DONE;
-    if (!ok) Log::Error("prefs: {} of '{}' failed: {} ({})", what, key, sqlite3_errmsg(db_), rc);
+    if (ok) {
+        if (failedWrites_ > 0) Log::Info("prefs: writes work again after {} failed", failedWrites_);
+        failedWrites_ = 0;
+    } else if (failedWrites_++ == 0) {
+        Log::Error("prefs: {} of '{}' failed: {} ({}); further failures at debug level", what, key,
+                   sqlite3_errmsg(db_), rc);
+    } else {
+        Log::Debug("prefs: {} of '{}' failed: {} ({})", what, key, sqlite3_errmsg(db_), rc);
+    }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return ok;
@@ -319,6 +423,7 @@ bool PrefsStore::RollbackAll() {
 }
 
 bool PrefsStore::Checkpoint() {
+    if (readOnly_) return true;  // nothing of ours to write
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Warn("prefs: checkpoint of {} failed: {} ({})", path_.string(), sqlite3_errmsg(db_),

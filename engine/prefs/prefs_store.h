@@ -23,15 +23,19 @@ struct StoredValue {
 
 class PrefsStore {
   public:
-    // Opens <dir>/prefs.sqlite. A file that is corrupt, not a database, of another schema or
-    // otherwise unopenable is moved aside and replaced by a fresh store; null when even the
-    // fresh one fails, or when another process holds the file locked (left untouched).
+    // Opens <dir>/prefs.sqlite. A file that is corrupt, not a database, or a database that is
+    // not ours (another schema, or other tables and no prefs table) is moved aside and replaced
+    // by a fresh store. Null when even the fresh one fails, or when the file cannot be reached
+    // at all (locked by another process, a read-only or full disk, no permission): a file that
+    // may be fine is left untouched. A store that opens read-only serves its values; its
+    // writes fail (logged). Each outcome other than a plain open is one log line.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dir);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
 
     // nullopt when the key is missing, holds NULL or a blob, or the read failed (logged).
     std::optional<StoredValue> Read(std::string_view key);
@@ -49,13 +53,18 @@ class PrefsStore {
 
   private:
     PrefsStore() = default;
-    enum class Failure { None, Busy, Broken };
-    Failure Init(const std::filesystem::path& file);
+    // Busy and Unreachable leave the file alone; Broken moves it aside. `reason_` says why.
+    enum class Failure { None, Busy, Unreachable, Broken };
+    // `frozen`: read only, the file taken as unchanging (a read-only disk).
+    Failure Init(const std::filesystem::path& file, bool frozen);
     bool Exec(const char* sql, const char* what);
     bool StepDone(sqlite3_stmt* st, const char* what, std::string_view key);
     void Finalize();
 
     std::filesystem::path path_;
+    std::string reason_;  // of the last failed Init
+    bool readOnly_ = false;
+    int failedWrites_ = 0;  // in a row: a full or read-only disk fails every write
     sqlite3* db_ = nullptr;
     sqlite3_stmt* read_ = nullptr;
     sqlite3_stmt* write_ = nullptr;
