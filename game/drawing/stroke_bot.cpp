@@ -68,7 +68,6 @@ bool StrokeBot::PlanPath() {
 }
 
 void StrokeBot::Tick() {
-    engine::Engine& e = engine::Engine::Get();
     switch (state_) {
         case State::WaitStart: {
             auto* home =
