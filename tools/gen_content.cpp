@@ -16,6 +16,7 @@
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
+#include "tools/gen_fight_content.h"
 
 namespace {
 
@@ -146,28 +147,9 @@ void WriteBallAndEffects() {
                                   Burst("#ffe14d", 8, 0.5f, 0.2f, 0.8f)})}});
 }
 
-// A stick fighter: body, head, and the hand that holds the weapon.
-J Fighter(const std::string& name, const std::string& mat) {
-    return {
-        {"name", name},
-        {"components",
-         J::array({Mesh("Capsule", {{"radius", 0.35}, {"height", 1.8}}), Renderer(mat)})},
-        {"position", V(0, 0, 0)},
-        {"children",
-         J::array({J{{"name", "Head"},
-                     {"position", V(0, 1.2f, 0)},
-                     {"components", J::array({Mesh("Sphere", {{"radius", 0.3}}), Renderer(mat)})}},
-                   J{{"name", "Hand"},
-                     {"position", V(0.5f, 0.2f, 0)},
-                     {"components", J::array({J{{"type", "WeaponParent"}}})}}})}};
-}
-
 void WriteFighters() {
-    std::set<std::string> bosses;
-    for (auto& [id, r] : game::Level_Config::GetAll()) bosses.insert(r.BossPerfab);
-    for (auto& [id, r] : game::Boss_Config::GetAll()) bosses.insert(r.BossPerfab);
-    for (const std::string& b : bosses) Write("Prefabs/Man/" + b, Fighter(b, "Material/Man/Boss"));
-    Write("Prefabs/Man/man", Fighter("man", "Material/Man/Player"));
+    fightgen::WriteFighters(Write);
+    fightgen::WriteFightAssets(Write);
 }
 
 void WriteSwords() {
@@ -563,6 +545,7 @@ void WriteScene() {
     objects.push_back(J{{"name", "FightPrefabs"}});
     objects.push_back(
         J{{"name", "GameSceneEntry"}, {"components", J::array({J{{"type", "GameSceneEntry"}}})}});
+    fightgen::LayFightArena(objects, fx);
     Write("Scenes/Game", {{"objects", objects}});
 }
 

@@ -21,6 +21,7 @@
 #include "game/core/trace.h"
 #include "game/drawing/draw_line.h"
 #include "game/fight/boss_entity.h"
+#include "game/fight/fight_record.h"
 #include "game/fight/player_entity.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
@@ -255,6 +256,7 @@ void LevelManager::CreateFightPrefab() {
     if (engine::Transform* p = Player.Get()) engine::DestroyImmediate(p->gameObject());
     if (engine::Transform* b = Boss.Get()) engine::DestroyImmediate(b->gameObject());
     Player = Boss = nullptr;
+    FightRecord::Reset();
     DestroyChildrenNow(FightPrefabs.Get());
     BuildPlayerSword();
     const Level_ConfigData* row = Level_Config::Get(GetCurLevelId());
