@@ -22,6 +22,7 @@
 #include "game/drawing/draw_line.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/fight_record.h"
+#include "game/fight/fight_staging.h"
 #include "game/fight/player_entity.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
@@ -366,11 +367,11 @@ void LevelManager::FightTime() {
     mBallPhaseOver = true;
     engine::Log::Info("level: ball phase over (attack steps {}, speed steps {})", mAttackNum,
                       mSpeedNum);
+    FightStaging::FightTime(*this);
 }
 
 void LevelManager::RefreshWeapon(int type) {
-    if (type == 0) ++mAttackGrade;
-    if (type == 1) ++mSpeedGrade;
+    FightStaging::RefreshWeapon(*this, type);
 }
 
 }  // namespace game
