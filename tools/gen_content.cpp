@@ -134,7 +134,10 @@ void WriteBallAndEffects() {
                       J{{"type", "SphereCollider"},
                         {"radius", kBallRadius},
                         {"material", {{"friction", 0.2}, {"bounciness", 0.05}}}},
-                      J{{"type", "Rigidbody"}, {"mass", 1}, {"collisionDetectionMode", 1}},
+                      J{{"type", "Rigidbody"},
+                        {"mass", 1},
+                        {"collisionDetectionMode", 1},
+                        {"constraints", 8}},
                       J{{"type", "ShpereItem"}}})}});
     for (const Ball& b : kBalls)
         Write(std::string("Fx/Water_boom_") + b.name,
@@ -221,18 +224,13 @@ J Anchor(const std::string& name, P2 p) {
                  J::array({J{{"type", "SphereCollider"}, {"radius", 0.42}, {"isTrigger", true}},
                            J{{"type", "Rigidbody"}, {"isKinematic", true}}})}},
               J{{"name", "jiedian"},
-                {"components",
-                 J::array(
-                     {Mesh("Sphere", {{"radius", 0.5}}), Renderer("Material/Level/Anchor"),
-                      J{{"type", "MeshCollider"}, {"primitive", "Sphere"}, {"convex", true}}})},
+                {"components", J::array({Mesh("Sphere", {{"radius", 0.5}}),
+                                         Renderer("Material/Level/Anchor"), BoxCol(V(1, 1, 1))})},
                 {"scale", V(0.44f, 0.44f, 0.44f)}},
               J{{"name", "dizuo"},
                 {"position", V(0, 0, 0.35f)},
-                {"components",
-                 J::array(
-                     {Mesh("Cylinder", {{"radius", 0.12}, {"height", 0.5}}),
-                      Renderer("Material/Level/Post"),
-                      J{{"type", "MeshCollider"}, {"primitive", "Cylinder"}, {"convex", true}}})},
+                {"components", J::array({Mesh("Cylinder", {{"radius", 0.12}, {"height", 0.5}}),
+                                         Renderer("Material/Level/Post"), BoxCol(V(1, 1, 1))})},
                 {"rotation", V(90, 0, 0)},
                 {"scale", V(0.24f, 0.25f, 0.24f)}}})}};
 }
@@ -491,10 +489,8 @@ void WriteScene() {
                 J{{"name", "rigItem"},
                   {"tag", "rope"},
                   {"active", false},
-                  {"components", J::array({J{{"type", "CapsuleCollider"},
+                  {"components", J::array({J{{"type", "SphereCollider"},
                                              {"radius", 0.1},
-                                             {"height", 1.1},
-                                             {"direction", 2},
                                              {"material", {{"friction", 0.1}}}}})}},
                 J{{"name", "linePart"},
                   {"active", false},

@@ -259,6 +259,16 @@ void LevelManager::CreateFightPrefab() {
     Player = Boss = nullptr;
     FightRecord::Reset();
     DestroyChildrenNow(FightPrefabs.Get());
+    // Parts of a level rebuilt before its fight took them into the weapon are still at their
+    // points: they go, or every rebuild would stack another pair there.
+    for (auto* part : {&JbPrefab, &JsPrefab}) {
+        engine::Transform* t = part->Get();
+        engine::Transform* p = t ? t->parent() : nullptr;
+        std::string name = p ? p->gameObject()->name() : std::string();
+        if (t && (name == "Jb_Point" || name == "Js_Point"))
+            engine::DestroyImmediate(t->gameObject());
+        *part = nullptr;
+    }
     BuildPlayerSword();
     const Level_ConfigData* row = Level_Config::Get(GetCurLevelId());
     engine::Transform* b = FindTransform("Fight/Boss");

@@ -3,6 +3,7 @@
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "game/level/reference_stroke.h"
+#include "rope/particle_attachment.h"
 #include "rope/rope.h"
 #include "tests/game/line_test_support.h"
 
@@ -114,6 +115,11 @@ TEST_P(StrokeHinges, AnchorsTheStrokeTouchedHoldTheLine) {
     ASSERT_TRUE(body->GetComponent<engine::Rigidbody>());
     EXPECT_EQ(body->GetComponent<engine::Rigidbody>()->constraints(), GetParam().constraints);
     EXPECT_EQ(LevelManager::Instance().DrawLineNum, 0);
+    // One pin per point of the path: a point snapped onto an anchor took its pin with it.
+    auto pins = line().mRope->gameObject()->GetComponents<rope::ParticleAttachment>();
+    const auto& groups = line().blueprint()->groups();
+    ASSERT_EQ(pins.size(), groups.size());
+    for (size_t i = 0; i < pins.size(); ++i) EXPECT_EQ(pins[i]->particleGroup, groups[i]) << i;
     engine.RunFrames(20);
     for (auto* j : joints) EXPECT_TRUE(j->isActive());
     if (GetParam().joints > 0) {

@@ -92,6 +92,30 @@ TEST_F(LevelAssembly, OneLayoutWithFiftyBallsOfTheAllowedLooks) {
     EXPECT_EQ(parent->transform()->GetChild(0), lm().LevelPrefab.Get());
     EXPECT_EQ(engine::GameObject::Find("Fight/People")->transform()->childCount(), 1);
     EXPECT_EQ(engine::GameObject::Find("Fight/Boss")->transform()->childCount(), 1);
+    // The sword points hold the player's two fresh parts and their labels, nothing else.
+    for (const char* point : {"Position/Jb_Point", "Position/Js_Point"}) {
+        engine::Transform* t = engine::GameObject::Find(point)->transform();
+        EXPECT_EQ(t->childCount(), 2) << point;
+        EXPECT_TRUE(t->Find("Txt")->gameObject()->activeSelf()) << point;
+    }
+}
+
+TEST_F(LevelAssembly, TheRowsEffectLightsTheFightBosssBlade) {
+    Build(3);  // row 3: Effect1
+    const Level_ConfigData* row = Level_Config::Get("3");
+    ASSERT_EQ(row->Effect, "Effect1");
+    engine::Transform* blade = nullptr;
+    lm().Boss->gameObject()->Walk(true, [&](const engine::GameObject& g) {
+        if (g.name() == row->SwordPerfab_1) blade = g.transform();
+        return !blade;
+    });
+    ASSERT_TRUE(blade) << "the blade sits in the boss's hand";
+    EXPECT_TRUE(blade->Find("Effect1")->gameObject()->activeSelf());
+    EXPECT_FALSE(blade->Find("Effect2")->gameObject()->activeSelf());
+    auto* r = blade->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_GE(r->materialCount(), 2);
+    EXPECT_EQ(r->GetMaterial(1),
+              engine::Resources::Load<engine::Material>("Material/EffectSword/Effect1"));
 }
 
 TEST_F(LevelAssembly, PedestalLabelsShowTheComingBosses) {

@@ -86,6 +86,12 @@ TEST_P(BoxSteps, EveryTenBallsMakeAStepAndTheGradeCapsAtTheTable) {
     for (int k = 0; k < BoxEntity::kSteps; ++k)
         EXPECT_NEAR(box->power[k]->localScale().y, k < c.steps ? 1.0f : 0.0f, 1e-4f) << "bar " << k;
     EXPECT_EQ(int(Balls().size()), 50 - c.balls);
+    // Something tagged like a ball that is not one brings nothing.
+    engine::GameObject* fake = engine::GameObject::Create("fake");
+    fake->SetTag("power");
+    box->Catch(fake->transform());
+    EXPECT_EQ(box->caught, c.balls);
+    EXPECT_FALSE(fake->IsDestroying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoxSteps,
