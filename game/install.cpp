@@ -13,6 +13,7 @@
 #include "game/level/reference_stroke.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/fight_com.h"
 #include "game/ui/screens/game_com.h"
 #include "game/ui/screens/setting_wnd.h"
 #include "game/ui/screens/tips_wnd.h"
@@ -72,6 +73,7 @@ void InstallGame() {
 
     WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
     WindowManager::RegisterWindow<GameCom>("GameCom");
+    WindowManager::RegisterWindow<FightCom>("FightCom");
     WindowManager::RegisterWindow<TipsWnd>("TipsWnd");
     WindowManager::RegisterWindow<TransitionWnd>("TransitionUI");
     WindowManager::RegisterWindow<SettingWnd>("SetCom");
