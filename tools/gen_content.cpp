@@ -156,53 +156,7 @@ void WriteFighters() {
 }
 
 void WriteSwords() {
-    std::set<std::string> blades, hilts;
-    for (auto& [id, r] : game::Level_Config::GetAll()) {
-        blades.insert(r.SwordPerfab_1);
-        hilts.insert(r.Perfab_2);
-    }
-    for (auto& [id, r] : game::Boss_Config::GetAll()) {
-        blades.insert(r.SwordPerfab_1);
-        hilts.insert(r.Perfab_2);
-    }
-    for (auto& [id, r] : game::Update_Config::GetAll()) {
-        blades.insert(r.PERFAB_2);
-        hilts.insert(r.PERFAB_3);
-    }
-    for (const std::string& b : blades) {
-        int n = std::atoi(b.c_str() + 3);
-        float len = 1.2f + 0.04f * float(n);
-        J effects = J::array();
-        for (int e = 1; e <= 9; ++e)
-            effects.push_back(
-                J{{"name", "Effect" + std::to_string(e)},
-                  {"active", false},
-                  {"components", J::array({Burst("#80e0ff", 0, 0.2f, 0.15f, 0.6f)})}});
-        effects.back();
-        for (auto& e : effects) {
-            e["components"][0]["loop"] = true;
-            e["components"][0]["playOnAwake"] = true;
-            e["components"][0]["rateOverTime"] = 12;
-            e["components"][0].erase("bursts");
-        }
-        Write("Prefabs/Sword/" + b,
-              {{"name", b},
-               {"components", J::array({Mesh("Box", {{"size", V(0.12f, len, 0.04f)}}),
-                                        Renderer("Material/Sword/Blade")})},
-               {"position", V(0, len * 0.5f + 0.15f, 0)},
-               {"children", effects}});
-    }
-    for (const std::string& h : hilts)
-        Write("Prefabs/Sword/" + h,
-              {{"name", h},
-               {"components", J::array({Mesh("Box", {{"size", V(0.5f, 0.1f, 0.1f)}}),
-                                        Renderer("Material/Sword/Hilt")})},
-               {"children",
-                J::array({J{
-                    {"name", "Grip"},
-                    {"position", V(0, -0.2f, 0)},
-                    {"components", J::array({Mesh("Cylinder", {{"radius", 0.05}, {"height", 0.35}}),
-                                             Renderer("Material/Sword/Hilt")})}}})}});
+    fightgen::WriteSwords(Write);
 }
 
 // ---- layouts ------------------------------------------------------------------------------

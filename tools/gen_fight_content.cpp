@@ -1,10 +1,15 @@
 #include "tools/gen_fight_content.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <set>
 
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
+#include "game/content/update_config.h"
 
 namespace fightgen {
 
@@ -405,6 +410,130 @@ void LayFightArena(J& objects, float x) {
         kids.push_back(J{{"name", "Idel"}, {"position", V(0, 0, -1.2f)}});
         o["children"] = kids;
         (void)x;
+    }
+}
+
+namespace {
+
+// Rank of every part number 1..27: its first grade in the upgrade table, then the bosses'
+// parts in the order the bosses come. A higher rank is longer, broader and richer.
+std::map<int, int> PartRanks() {
+    std::map<int, int> rank;
+    auto add = [&](const std::string& name) {
+        int n = std::atoi(name.c_str() + 3);
+        if (n > 0 && !rank.count(n)) rank[n] = int(rank.size());
+    };
+    for (int g = 1; g <= int(game::Update_Config::GetAll().size()); ++g)
+        add(game::Update_Config::Get(std::to_string(g))->PERFAB_2);
+    for (int i = 1; i <= int(game::Boss_Config::GetAll().size()); ++i)
+        add(game::Boss_Config::Get(std::to_string(i))->SwordPerfab_1);
+    for (int n = 1; n <= 27; ++n)
+        if (!rank.count(n)) rank[n] = int(rank.size());
+    return rank;
+}
+
+std::string Hex(float r, float g, float b) {
+    char c[8];
+    auto u = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    std::snprintf(c, sizeof c, "#%02x%02x%02x", u(r), u(g), u(b));
+    return c;
+}
+
+// From plain steel through bright steel and gold to glowing crystal.
+std::string BladeColor(float t) {
+    if (t < 0.35f) return Hex(0.70f + 0.3f * t, 0.74f + 0.3f * t, 0.80f + 0.3f * t);
+    if (t < 0.7f) return Hex(0.95f, 0.80f - 0.2f * (t - 0.35f), 0.35f);
+    return Hex(0.55f - 0.4f * (t - 0.7f), 0.85f, 1.0f);
+}
+
+}  // namespace
+
+void WriteSwords(const Writer& write) {
+    std::map<int, int> rank = PartRanks();
+    const float top = float(rank.size() - 1);
+    for (auto [n, r] : rank) {
+        const float t = float(r) / top;
+        const std::string js = "JS_" + std::to_string(n), jb = "JB_" + std::to_string(n);
+        const std::string bladeMat = "Material/Sword/" + js, hiltMat = "Material/Sword/" + jb;
+        write(bladeMat, {{"shader", "Standard"}, {"color", BladeColor(t)}});
+        write(hiltMat, {{"shader", "Standard"},
+                        {"color", Hex(0.45f + 0.4f * t, 0.30f + 0.35f * t, 0.15f + 0.2f * t)}});
+        const float len = 1.1f + 0.05f * float(r), w = 0.1f + 0.005f * float(r);
+        J kids = J::array();
+        for (int e = 1; e <= 9; ++e) {
+            J fx = Spark("#80e0ff", 0, 0.2f, 0.15f + 0.005f * float(r), 0.6f);
+            fx["loop"] = true;
+            fx["playOnAwake"] = true;
+            fx["rateOverTime"] = 12 + r;
+            fx.erase("bursts");
+            kids.push_back(J{{"name", "Effect" + std::to_string(e)},
+                             {"active", false},
+                             {"components", J::array({fx})}});
+        }
+        // Richer blades: a fuller, then a glowing tip, then edge spikes.
+        if (r >= 5)
+            kids.push_back(
+                J{{"name", "Fuller"},
+                  {"position", V(0, 0, -0.025f)},
+                  {"components", J::array({Mesh("Box", {{"size", V(w * 0.3f, len * 0.8f, 0.01f)}}),
+                                           Renderer(hiltMat)})}});
+        if (r >= 11)
+            kids.push_back(
+                J{{"name", "Tip"},
+                  {"position", V(0, len * 0.5f, 0)},
+                  {"rotation", V(0, 0, 45)},
+                  {"components", J::array({Mesh("Box", {{"size", V(w * 0.7f, w * 0.7f, 0.05f)}}),
+                                           Renderer(bladeMat)})}});
+        if (r >= 17)
+            for (int k = 0; k < 2 + (r - 17) / 3; ++k)
+                for (float side : {-1.0f, 1.0f})
+                    kids.push_back(
+                        J{{"name", "Spike"},
+                          {"position",
+                           V(side * w * 0.6f, len * (0.1f + 0.18f * float(k)) - len * 0.3f, 0)},
+                          {"rotation", V(0, 0, side * -35)},
+                          {"components",
+                           J::array({Mesh("Box", {{"size", V(w * 0.5f, w * 0.9f, 0.03f)}}),
+                                     Renderer(bladeMat)})}});
+        write("Prefabs/Sword/" + js,
+              {{"name", js},
+               {"components",
+                J::array({Mesh("Box", {{"size", V(w, len, 0.04f)}}), Renderer(bladeMat)})},
+               {"position", V(0, len * 0.5f + 0.15f, 0)},
+               {"children", kids}});
+        const float guard = 0.36f + 0.015f * float(r);
+        J hk = J::array(
+            {J{{"name", "Grip"},
+               {"position", V(0, -0.2f, 0)},
+               {"components", J::array({Mesh("Cylinder", {{"radius", 0.045f + 0.001f * float(r)},
+                                                          {"height", 0.3f + 0.005f * float(r)}}),
+                                        Renderer(hiltMat)})}}});
+        if (r >= 4)
+            hk.push_back(
+                J{{"name", "Pommel"},
+                  {"position", V(0, -0.38f - 0.0025f * float(r), 0)},
+                  {"components", J::array({Mesh("Sphere", {{"radius", 0.05f + 0.002f * float(r)}}),
+                                           Renderer(bladeMat)})}});
+        if (r >= 9)
+            for (float side : {-1.0f, 1.0f})
+                hk.push_back(J{{"name", "GuardEnd"},
+                               {"position", V(side * guard * 0.5f, 0.03f, 0)},
+                               {"components",
+                                J::array({Mesh("Sphere", {{"radius", 0.05f + 0.002f * float(r)}}),
+                                          Renderer(bladeMat)})}});
+        if (r >= 15)
+            hk.push_back(J{
+                {"name", "Gem"},
+                {"position", V(0, 0, -0.06f)},
+                {"components",
+                 J::array({Mesh("Sphere", {{"radius", 0.04f + 0.001f * float(r)}}),
+                           Renderer("Material/EffectSword/Effect" + std::to_string(1 + r % 9))})}});
+        write("Prefabs/Sword/" + jb,
+              {{"name", jb},
+               {"components",
+                J::array({Mesh("Box", {{"size", V(guard, 0.08f + 0.002f * float(r), 0.1f)}}),
+                          Renderer(hiltMat)})},
+               {"children", hk}});
     }
 }
 
