@@ -371,7 +371,27 @@ void WriteFightAssets(const Writer& write) {
     write("Fx/hecheng", {{"name", "hecheng"}, {"components", J::array({flash})}});
 }
 
+namespace {
+
+// The fight cameras that follow the boss stand behind the player's shoulder.
+void SetFollowOffsets(J& node) {
+    if (node.is_object()) {
+        const std::string n = node.value("name", "");
+        if ((n == "CM5" || n == "CM6") && node.contains("components"))
+            for (J& c : node["components"])
+                if (c.value("type", "") == "VirtualCamera")
+                    c["followOffset"] =
+                        n == "CM5" ? V(-2.5f, 3.2f, -13.0f) : V(-2.5f, 3.5f, -12.0f);
+        for (auto& [k, v] : node.items()) SetFollowOffsets(v);
+    } else if (node.is_array()) {
+        for (J& v : node) SetFollowOffsets(v);
+    }
+}
+
+}  // namespace
+
 void LayFightArena(J& objects, float x) {
+    SetFollowOffsets(objects);
     for (J& o : objects) {
         if (o.value("name", "") != "Fight") continue;
         J kids = J::array();
