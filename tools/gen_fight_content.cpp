@@ -397,7 +397,7 @@ void LayFightArena(J& objects, float x) {
         J kids = J::array();
         for (J& c : o["children"]) {
             const std::string n = c.value("name", "");
-            if (n == "Boss") c["position"] = V(0, 0, 2.0f);
+            if (n == "Boss") c["position"] = V(0.7f, 0, 2.0f);
             if (n == "Dizuo") {
                 // The boss gallery stands along the right of the track, facing it.
                 for (size_t i = 0; i < c["children"].size(); ++i) {
@@ -427,7 +427,7 @@ void LayFightArena(J& objects, float x) {
             }
             kids.push_back(c);
         }
-        kids.push_back(J{{"name", "Idel"}, {"position", V(0, 0, -1.2f)}});
+        kids.push_back(J{{"name", "Idel"}, {"position", V(-1.0f, 0, -0.6f)}});
         o["children"] = kids;
         (void)x;
     }
