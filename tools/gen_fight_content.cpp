@@ -392,6 +392,17 @@ void SetFollowOffsets(J& node) {
 
 void LayFightArena(J& objects, float x) {
     SetFollowOffsets(objects);
+    // The staging's places in the sword camera's view: the boxes go behind the fighters, the
+    // blade and hilt stand above them on either side of where they merge.
+    for (J& o : objects) {
+        if (o.value("name", "") != "Position") continue;
+        for (J& c : o["children"]) {
+            const std::string n = c.value("name", "");
+            if (n == "NPoint") c["position"] = V(0, 0.3f, 7.0f);
+            if (n == "Js_Point") c["position"] = V(1.4f, 4.4f, -3.0f);
+            if (n == "Jb_Point") c["position"] = V(-4.0f, 4.4f, -3.0f);
+        }
+    }
     for (J& o : objects) {
         if (o.value("name", "") != "Fight") continue;
         J kids = J::array();
