@@ -8,6 +8,7 @@
 #include "game/drawing/draw_line.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
+#include "game/fight/stickman_body.h"
 #include "game/level/box_entity.h"
 #include "game/level/gadgets.h"
 #include "game/level/reference_stroke.h"
@@ -42,6 +43,7 @@ void InstallGame() {
     reg.Register<PlayerEntity>("PlayerEntity");
     reg.Register<BossEntity>("BossEntity");
     reg.Register<IdelBossEntity>("IdelBossEntity");
+    reg.Register<StickmanBody>("StickmanBody");
     reg.Register<ShpereItem>("ShpereItem").Field("matName", &ShpereItem::matName);
     reg.Register<WeaponParent>("WeaponParent");
     reg.Register<Portal>("Portal").Field("UpPos", &Portal::UpPos).Field("Radius", &Portal::Radius);

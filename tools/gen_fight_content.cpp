@@ -98,15 +98,15 @@ J Skeleton(const Build& b) {
 J Fighter(const std::string& name, const Build& b, const std::string& controller) {
     const float h = b.height;
     // The torso at child 1: the body renderer the enemy material goes on.
-    J body =
-        J{{"name", "Body"},
-          {"position", V(0, (0.9f + 0.3f) * h, 0)},
-          {"components",
-           J::array({J{
-               {"type", "SkinnedMeshRenderer"},
-               {"mesh",
-                {{"primitive", "Capsule"}, {"radius", 0.16f * b.girth * h}, {"height", 0.62f * h}}},
-               {"materials", J::array({b.limbMat})}}})}};
+    J body = J{{"name", "Body"},
+               {"position", V(0, (0.9f + 0.3f) * h, 0)},
+               {"components", J::array({J{{"type", "SkinnedMeshRenderer"},
+                                          {"mesh",
+                                           {{"primitive", "Capsule"},
+                                            {"radius", 0.16f * b.girth * h},
+                                            {"height", 0.62f * h}}},
+                                          {"materials", J::array({b.limbMat})}},
+                                        J{{"type", "StickmanBody"}}})}};
     J hit = J{{"name", "hit"},
               {"position", V(0, 1.2f * h, 0)},
               {"components", J::array({Spark("#fff2a8", 18, 3.0f, 0.12f, 0.35f)})}};

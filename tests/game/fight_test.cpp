@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "game/content/update_config.h"
 #include "game/core/event_manager.h"
 #include "game/core/trace.h"
@@ -298,6 +299,27 @@ TEST_F(Fight, TheHudOpensHalfASecondAfterTheFightStarts) {
     EXPECT_FALSE(WindowManager::Instance().WndIsShowing("FightCom"));
     RunSeconds(0.55f);
     EXPECT_TRUE(WindowManager::Instance().WndIsShowing("FightCom"));
+}
+
+}  // namespace
+
+namespace {
+
+// The body is one mesh bent by the skeleton: turning the hips moves the torso with them.
+TEST_F(Fight, TheBodyIsOneMeshTheBonesBend) {
+    StartFight(1);
+    for (engine::Transform* f : {player()->transform(), boss()->transform()}) {
+        engine::Transform* body = f->GetChild(1);
+        auto* skin = body->gameObject()->GetComponent<engine::SkinnedMeshRenderer>();
+        ASSERT_TRUE(skin);
+        ASSERT_GE(skin->bones.size(), 11u);  // hips, spine, chest, two arms, two legs (2 each)
+        engine::Mesh before, after;
+        ASSERT_TRUE(skin->BakeMesh(before));
+        f->Find("Hips")->SetLocalEulerAngles({-90, 0, 0});
+        ASSERT_TRUE(skin->BakeMesh(after));
+        EXPECT_LT(after.bounds().extents.y, before.bounds().extents.y * 0.8f)
+            << f->gameObject()->name();
+    }
 }
 
 }  // namespace
