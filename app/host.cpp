@@ -14,6 +14,8 @@
 #include "engine/tween/tweens.h"
 #include "game/core/trace.h"
 #include "game/drawing/stroke_bot.h"
+#include "game/fight/fight_record.h"
+#include "game/fight/strike_bot.h"
 #include "game/install.h"
 #include "game/level/level_manager.h"
 #if __has_include("app/demo/demo_scene.h")
@@ -52,8 +54,8 @@ void BootScenes(const AppOptions& o) {
     scenes.LoadScene(0);
 }
 
-// The autoplay bot, level after level. Until the fight exists a level ends with its ball
-// phase, and so does the run.
+// The autoplay bot: draws the level's reference stroke, then strikes through the fight. The
+// run ends once the fight's outcome screen is due (the next level needs the outcome screens).
 class Autoplay {
   public:
     explicit Autoplay(int levels) : levels_(levels) {}
@@ -64,8 +66,23 @@ class Autoplay {
         bot_.Tick();
         if (bot_.state() == game::StrokeBot::State::Failed) return true;
         if (!game::LevelManager::Instance().ballPhaseOver()) return false;
-        engine::Log::Info("autoplay: ball phase of level {} over (hinges {} of {})", played_ + 1,
-                          bot_.hinges(), bot_.expectedHinges());
+        if (!ballOver_) {
+            ballOver_ = true;
+            engine::Log::Info("autoplay: ball phase of level {} over (hinges {} of {})",
+                              played_ + 1, bot_.hinges(), bot_.expectedHinges());
+        }
+        strikes_.Tick();
+        const game::FightRecord& fight = game::FightRecord::Get();
+        // The staging takes about 10 s; a fight that never starts ends the run.
+        if (!fight.started && ++waited_ > 6000) {
+            engine::Log::Error("autoplay: the fight of level {} never started", played_ + 1);
+            return true;
+        }
+        if (!fight.ended) return false;
+        // The outcome screen opens 1 s after the boss lands or 2 s after the player falls.
+        if (++after_ < 250) return false;
+        engine::Log::Info("autoplay: level {} fight over, {} wins after {} taps", played_ + 1,
+                          fight.winner, strikes_.taps());
         ++played_;
         return true;
     }
@@ -73,7 +90,11 @@ class Autoplay {
   private:
     int levels_ = 0;
     int played_ = 0;
+    bool ballOver_ = false;
+    int waited_ = 0;
+    int after_ = 0;
     game::StrokeBot bot_;
+    game::StrikeBot strikes_;
 };
 
 int RunHeadless(const AppOptions& o, engine::Engine& engine) {

@@ -14,11 +14,13 @@
 #include "game/drawing/mesh_line.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
+#include "game/fight/stickman_body.h"
 #include "game/level/box_entity.h"
 #include "game/level/gadgets.h"
 #include "game/level/reference_stroke.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/fight_com.h"
 #include "game/ui/screens/game_com.h"
 #include "game/ui/screens/setting_wnd.h"
 #include "game/ui/screens/tips_wnd.h"
@@ -68,6 +70,7 @@ void InstallGame() {
         .Field("Segments", &MeshLine::Segments);
     reg.Register<BossEntity>("BossEntity");
     reg.Register<IdelBossEntity>("IdelBossEntity");
+    reg.Register<StickmanBody>("StickmanBody");
     reg.Register<ShpereItem>("ShpereItem").Field("matName", &ShpereItem::matName);
     reg.Register<WeaponParent>("WeaponParent");
     reg.Register<Portal>("Portal").Field("UpPos", &Portal::UpPos).Field("Radius", &Portal::Radius);
@@ -99,6 +102,7 @@ void InstallGame() {
 
     WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
     WindowManager::RegisterWindow<GameCom>("GameCom");
+    WindowManager::RegisterWindow<FightCom>("FightCom");
     WindowManager::RegisterWindow<TipsWnd>("TipsWnd");
     WindowManager::RegisterWindow<TransitionWnd>("TransitionUI");
     WindowManager::RegisterWindow<SettingWnd>("SetCom");

@@ -29,6 +29,7 @@
 #include "game/level/shpere_item.h"
 #include "rope/rope.h"
 #include "rope/rope_solver.h"
+#include "tools/check_fight_assets.h"
 #include "vcam/camera_brain.h"
 #include "vcam/impulse.h"
 
@@ -346,6 +347,7 @@ int main() {
     float planeZ = CheckScene();
     CheckBall();
     CheckSwords();
+    checkfight::Check(Need);
     std::set<std::string> layouts;
     for (auto& [id, r] : game::Level_Config::GetAll()) layouts.insert(r.DrowPerfab);
     for (const auto& l : layouts) CheckLayout(l, planeZ);

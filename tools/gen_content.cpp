@@ -16,6 +16,7 @@
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
+#include "tools/gen_fight_content.h"
 
 namespace {
 
@@ -149,78 +150,13 @@ void WriteBallAndEffects() {
                                   Burst("#ffe14d", 8, 0.5f, 0.2f, 0.8f)})}});
 }
 
-// A stick fighter: body, head, and the hand that holds the weapon.
-J Fighter(const std::string& name, const std::string& mat) {
-    return {
-        {"name", name},
-        {"components",
-         J::array({Mesh("Capsule", {{"radius", 0.35}, {"height", 1.8}}), Renderer(mat)})},
-        {"position", V(0, 0, 0)},
-        {"children",
-         J::array({J{{"name", "Head"},
-                     {"position", V(0, 1.2f, 0)},
-                     {"components", J::array({Mesh("Sphere", {{"radius", 0.3}}), Renderer(mat)})}},
-                   J{{"name", "Hand"},
-                     {"position", V(0.5f, 0.2f, 0)},
-                     {"components", J::array({J{{"type", "WeaponParent"}}})}}})}};
-}
-
 void WriteFighters() {
-    std::set<std::string> bosses;
-    for (auto& [id, r] : game::Level_Config::GetAll()) bosses.insert(r.BossPerfab);
-    for (auto& [id, r] : game::Boss_Config::GetAll()) bosses.insert(r.BossPerfab);
-    for (const std::string& b : bosses) Write("Prefabs/Man/" + b, Fighter(b, "Material/Man/Boss"));
-    Write("Prefabs/Man/man", Fighter("man", "Material/Man/Player"));
+    fightgen::WriteFighters(Write);
+    fightgen::WriteFightAssets(Write);
 }
 
 void WriteSwords() {
-    std::set<std::string> blades, hilts;
-    for (auto& [id, r] : game::Level_Config::GetAll()) {
-        blades.insert(r.SwordPerfab_1);
-        hilts.insert(r.Perfab_2);
-    }
-    for (auto& [id, r] : game::Boss_Config::GetAll()) {
-        blades.insert(r.SwordPerfab_1);
-        hilts.insert(r.Perfab_2);
-    }
-    for (auto& [id, r] : game::Update_Config::GetAll()) {
-        blades.insert(r.PERFAB_2);
-        hilts.insert(r.PERFAB_3);
-    }
-    for (const std::string& b : blades) {
-        int n = std::atoi(b.c_str() + 3);
-        float len = 1.2f + 0.04f * float(n);
-        J effects = J::array();
-        for (int e = 1; e <= 9; ++e)
-            effects.push_back(
-                J{{"name", "Effect" + std::to_string(e)},
-                  {"active", false},
-                  {"components", J::array({Burst("#80e0ff", 0, 0.2f, 0.15f, 0.6f)})}});
-        effects.back();
-        for (auto& e : effects) {
-            e["components"][0]["loop"] = true;
-            e["components"][0]["playOnAwake"] = true;
-            e["components"][0]["rateOverTime"] = 12;
-            e["components"][0].erase("bursts");
-        }
-        Write("Prefabs/Sword/" + b,
-              {{"name", b},
-               {"components", J::array({Mesh("Box", {{"size", V(0.12f, len, 0.04f)}}),
-                                        Renderer("Material/Sword/Blade")})},
-               {"position", V(0, len * 0.5f + 0.15f, 0)},
-               {"children", effects}});
-    }
-    for (const std::string& h : hilts)
-        Write("Prefabs/Sword/" + h,
-              {{"name", h},
-               {"components", J::array({Mesh("Box", {{"size", V(0.5f, 0.1f, 0.1f)}}),
-                                        Renderer("Material/Sword/Hilt")})},
-               {"children",
-                J::array({J{
-                    {"name", "Grip"},
-                    {"position", V(0, -0.2f, 0)},
-                    {"components", J::array({Mesh("Cylinder", {{"radius", 0.05}, {"height", 0.35}}),
-                                             Renderer("Material/Sword/Hilt")})}}})}});
+    fightgen::WriteSwords(Write);
 }
 
 // ---- layouts ------------------------------------------------------------------------------
@@ -559,6 +495,7 @@ void WriteScene() {
     objects.push_back(J{{"name", "FightPrefabs"}});
     objects.push_back(
         J{{"name", "GameSceneEntry"}, {"components", J::array({J{{"type", "GameSceneEntry"}}})}});
+    fightgen::LayFightArena(objects, fx);
     Write("Scenes/Game", {{"objects", objects}});
 }
 

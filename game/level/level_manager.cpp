@@ -21,6 +21,8 @@
 #include "game/core/trace.h"
 #include "game/drawing/draw_line.h"
 #include "game/fight/boss_entity.h"
+#include "game/fight/fight_record.h"
+#include "game/fight/fight_staging.h"
 #include "game/fight/player_entity.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
@@ -255,6 +257,7 @@ void LevelManager::CreateFightPrefab() {
     if (engine::Transform* p = Player.Get()) engine::DestroyImmediate(p->gameObject());
     if (engine::Transform* b = Boss.Get()) engine::DestroyImmediate(b->gameObject());
     Player = Boss = nullptr;
+    FightRecord::Reset();
     DestroyChildrenNow(FightPrefabs.Get());
     // Parts of a level rebuilt before its fight took them into the weapon are still at their
     // points: they go, or every rebuild would stack another pair there.
@@ -374,11 +377,11 @@ void LevelManager::FightTime() {
     mBallPhaseOver = true;
     engine::Log::Info("level: ball phase over (attack steps {}, speed steps {})", mAttackNum,
                       mSpeedNum);
+    FightStaging::FightTime(*this);
 }
 
 void LevelManager::RefreshWeapon(int type) {
-    if (type == 0) ++mAttackGrade;
-    if (type == 1) ++mSpeedGrade;
+    FightStaging::RefreshWeapon(*this, type);
 }
 
 }  // namespace game

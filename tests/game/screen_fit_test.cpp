@@ -11,6 +11,7 @@
 #include "tests/game/game_fixture.h"
 #include "uikit/gcomponent.h"
 #include "uikit/ggraph.h"
+#include "uikit/gbutton.h"
 #include "uikit/groot.h"
 
 using namespace game;
