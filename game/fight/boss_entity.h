@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/script.h"
+#include "game/fight/fight_stats.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ class BossEntity : public engine::Script {
     void Fly();
     void CheckAnimInfo();
     double GetBossHp() const { return hp; }
-    int GetAttack() const { return int(attack); }
+    int GetAttack() const { return WholeStat(attack); }
     int GetSpeddId() const { return speedId; }
 
     // The tile the flight aims at (-1 before the flight).

@@ -1,4 +1,5 @@
 #include "game/fight/fight_record.h"
+#include "game/fight/fight_stats.h"
 
 #include <cmath>
 
@@ -61,8 +62,9 @@ void FightRecord::OpenHud() {
 void FightRecord::Hit(const char* attacker, float damage, double hpLeft) {
     FightRecord& r = Get();
     (std::string(attacker) == "player" ? r.playerHits : r.bossHits)++;
-    Trace::Write("hit",
-                 {{"attacker", attacker}, {"damage", int(damage)}, {"hp_left", Round2(hpLeft)}});
+    Trace::Write(
+        "hit",
+        {{"attacker", attacker}, {"damage", WholeStat(damage)}, {"hp_left", Round2(hpLeft)}});
 }
 
 void FightRecord::End(const char* winner, int tile) {

@@ -26,7 +26,7 @@ BossStats BossStatsForLevel(int level, const std::map<std::string, Update_Config
         hp = 3705.0 * std::pow(1.05, L - 30);
     BossStats s;
     s.hp = std::isfinite(hp) ? std::min(hp, kMaxBossHp) : kMaxBossHp;
-    s.attack = float(5 * L + 45);
+    s.attack = float(5.0 * L + 45.0);  // in double: 5 × a level near the int limit overflows
     s.speedId = L / 5 + 1;
     const Update_ConfigData* row = GradeRow(table, s.speedId);
     s.speed = (row ? float(row->SPEED) : 1000.0f) / 1000.0f + 0.5f;

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/script.h"
+#include "game/fight/fight_stats.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ class PlayerEntity : public engine::Script {
     void CheckAnimInfo();
     float GetPlayerMaxHp() const { return maxHp; }
     float GetPlayerHp() const { return hp; }
-    int GetAttack() const { return int(attack); }
+    int GetAttack() const { return WholeStat(attack); }
 
   private:
     void StrikeBoss();

@@ -23,7 +23,7 @@ namespace {
 struct BossCase {
     int level;
     double hp;
-    int attack;
+    double attack;
     int speedId;
     float speed;
 };
@@ -36,7 +36,7 @@ TEST_P(BossStrength, ComesFromTheLevelNumber) {
     const BossCase& c = GetParam();
     BossStats s = BossStatsForLevel(c.level, Update_Config::GetAll());
     EXPECT_NEAR(s.hp, c.hp, c.hp * 1e-6);
-    EXPECT_EQ(int(s.attack), c.attack);
+    EXPECT_NEAR(s.attack, c.attack, c.attack * 1e-6);
     EXPECT_EQ(s.speedId, c.speedId);
     EXPECT_NEAR(s.speed, c.speed, 1e-5);
 }
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BossCase{249, 161899202.19, 1290, 50, 1.01f},
                       BossCase{250, 169994162.30, 1295, 51, 1.01f},
                       BossCase{1000, kMaxBossHp, 5045, 201, 1.01f},
-                      BossCase{1681, kMaxBossHp, 8450, 337, 1.01f}));
+                      BossCase{1681, kMaxBossHp, 8450, 337, 1.01f},
+                      BossCase{2147483647, kMaxBossHp, 10737418280.0, 429496730, 1.01f}));
 
 struct TileCase {
     float hp, maxHp;
