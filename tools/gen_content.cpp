@@ -72,13 +72,7 @@ J Label(const std::string& name, const std::string& text, float x, float y, floa
                                         {"color", "#ffffff"}}})}};
 }
 J Burst(const std::string& color, int count, float speed, float size, float life) {
-    return J{{"type", "ParticleSystem"},   {"loop", false},
-             {"playOnAwake", false},       {"duration", life},
-             {"startLifetime", life},      {"startSpeed", speed},
-             {"startSize", size},          {"startColor", color},
-             {"rateOverTime", 0},          {"bursts", J::array({J{{"time", 0}, {"count", count}}})},
-             {"shape", "Sphere"},          {"radius", 0.1},
-             {"simulationSpace", "World"}, {"gravityModifier", 0.5}};
+    return fightgen::Burst(color, count, speed, size, life, 0.1, 0.5);
 }
 
 struct Ball {

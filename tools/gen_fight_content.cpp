@@ -28,13 +28,7 @@ J Renderer(const std::string& mat) {
     return J{{"type", "MeshRenderer"}, {"material", mat}};
 }
 J Spark(const std::string& color, int count, float speed, float size, float life) {
-    return J{{"type", "ParticleSystem"},   {"loop", false},
-             {"playOnAwake", false},       {"duration", life},
-             {"startLifetime", life},      {"startSpeed", speed},
-             {"startSize", size},          {"startColor", color},
-             {"rateOverTime", 0},          {"bursts", J::array({J{{"time", 0}, {"count", count}}})},
-             {"shape", "Sphere"},          {"radius", 0.15},
-             {"simulationSpace", "World"}, {"gravityModifier", 0.3}};
+    return fightgen::Burst(color, count, speed, size, life, 0.15, 0.3);
 }
 
 // The look of one fighter: proportions and colours.

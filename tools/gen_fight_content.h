@@ -12,6 +12,18 @@ namespace fightgen {
 using J = nlohmann::ordered_json;
 using Writer = std::function<void(const std::string& path, const J& json)>;
 
+// A one-shot burst of `count` particles from a small sphere, as both generators' effects use.
+inline J Burst(const std::string& color, int count, float speed, float size, float life,
+               double radius, double gravity) {
+    return J{{"type", "ParticleSystem"},   {"loop", false},
+             {"playOnAwake", false},       {"duration", life},
+             {"startLifetime", life},      {"startSpeed", speed},
+             {"startSize", size},          {"startColor", color},
+             {"rateOverTime", 0},          {"bursts", J::array({J{{"time", 0}, {"count", count}}})},
+             {"shape", "Sphere"},          {"radius", radius},
+             {"simulationSpace", "World"}, {"gravityModifier", gravity}};
+}
+
 void WriteFighters(const Writer& write);
 void WriteFightAssets(const Writer& write);
 // Blades JS_1..27 and hilts JB_1..27, richer the later the upgrade table (then the bosses) uses
