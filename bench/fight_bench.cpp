@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/install_layers.h"
+#include "bench/booted_game.h"
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
@@ -27,33 +28,13 @@
 
 namespace {
 
-struct Fight {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ls-fight-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::Engine> engine;
-
-    Fight() {
-        std::filesystem::remove_all(dir);
-        engine = std::make_unique<engine::Engine>();
-        engine::Random::InitState(1);
-        engine::Prefs::Open(dir.string());
-        app::InstallLayers();
-        engine->Service<engine::Tweens>();
-        game::LocalData::Instance().SetLevel(1);
-        game::RegisterScenes();
-        engine::SceneManager::Get().LoadScene(0);
-        for (int i = 0; i < 10 && !game::LevelManager::Instance().LevelPrefab; ++i)
-            engine->Frame(0.01);
+struct Fight : bench::BootedGame {
+    Fight() : BootedGame("fight-bench") {
         if (game::PlayerEntity* p = game::PlayerEntity::Instance.Get()) p->MoveToIdelPos();
         for (int i = 0; i < 160; ++i) engine->Frame(0.01);  // the run and the HUD's opening
         // Both sides last for ever, so every frame is one of a running fight.
         if (auto* b = game::BossEntity::Instance.Get()) b->hp = 1e12;
         if (auto* p = game::PlayerEntity::Instance.Get()) p->hp = p->maxHp = 1e9f;
-    }
-    ~Fight() {
-        engine.reset();
-        engine::Prefs::Close();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/install_layers.h"
+#include "bench/booted_game.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
@@ -34,29 +35,8 @@
 namespace {
 
 // The game booted headless on level 1 with a fresh store.
-struct Game {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ls-level-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::Engine> engine;
-
-    Game() {
-        std::filesystem::remove_all(dir);
-        engine = std::make_unique<engine::Engine>();
-        engine::Random::InitState(1);
-        engine::Prefs::Open(dir.string());
-        app::InstallLayers();
-        engine->Service<engine::Tweens>();
-        game::LocalData::Instance().SetLevel(1);
-        game::RegisterScenes();
-        engine::SceneManager::Get().LoadScene(0);
-        for (int i = 0; i < 10 && !game::LevelManager::Instance().LevelPrefab; ++i)
-            engine->Frame(0.01);
-    }
-    ~Game() {
-        engine.reset();
-        engine::Prefs::Close();
-        std::filesystem::remove_all(dir);
-    }
+struct Game : bench::BootedGame {
+    Game() : BootedGame("level-bench") {}
     // Plays the reference stroke through the touch window; the timer starts with it.
     bool Draw() {
         game::StrokeBot bot;
