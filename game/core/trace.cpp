@@ -41,9 +41,16 @@ std::string Trace::Line(const std::string& event, const Fields& fields) {
     std::string line =
         fmt::format("{{\"frame\":{},\"t\":{:.3f},\"event\":{}", engine::Time::frameCount(),
                     engine::Time::time(), nlohmann::json(event).dump());
-    for (const auto& [key, value] : fields)
-        line += "," + nlohmann::json(key).dump() + ":" + value.dump();
-    return line + "}";
+    // Appended piece by piece: no temporaries, and g++ 12 at -O3 sees a false overlap in
+    // `"," + std::string&&`.
+    for (const auto& [key, value] : fields) {
+        line += ',';
+        line += nlohmann::json(key).dump();
+        line += ':';
+        line += value.dump();
+    }
+    line += '}';
+    return line;
 }
 
 void Trace::Write(const std::string& event, const Fields& fields) {
