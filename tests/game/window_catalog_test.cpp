@@ -2,6 +2,7 @@
 #include "game/ui/framework/window_manager.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/log_capture.h"
+#include "uikit/package.h"
 
 using namespace game;
 
@@ -18,6 +19,10 @@ TEST_F(Catalog, EveryKnownWindowOpensFromItsPackageWithItsClass) {
         UIBase* w = OpenKnownWindow(e.resName);
         ASSERT_TRUE(w);
         EXPECT_NE(typeid(*w), typeid(UIBase));
+        // A package or resource that is not there would leave an empty stand-in pane.
+        const uikit::UIPackage* pkg = uikit::UIPackage::GetByName(e.pkgName);
+        ASSERT_TRUE(pkg);
+        EXPECT_TRUE(pkg->FindComponent(e.resName));
         EXPECT_EQ(w->sortingOrder() / 100, LayerSortingOrder(e.layer) / 100);
         engine.RunFrames(40);
     }
