@@ -157,6 +157,13 @@ TEST_F(GlScreenshotTest, MasksTable) {
           {{500, 800}, black},
           {{500, 1700}, green},
           {{50, 1250}, blue}}},
+        {"masks moved off screen",
+         [&](GComponent& b) {
+             m(b, "rect.m")->SetX(-9999);
+             m(b, "hole.m")->SetX(-9999);
+         },
+         // The plain mask shows nothing now, the reversed one covers all.
+         {{{200, 200}, blue}, {{50, 50}, blue}, {{500, 800}, black}}},
         {"scaled and resized masks",
          [&](GComponent& b) {
              m(b, "oval.m")->SetScale(0.5f, 0.5f);
