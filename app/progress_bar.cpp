@@ -1,0 +1,74 @@
+#include "app/progress_bar.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace app {
+namespace {
+
+constexpr int kBarCells = 24;
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f s", std::max(0.0, s));
+    return buf;
+}
+
+std::string Plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+bool ProgressBar::StderrIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+void ProgressBar::Start(int total) {
+    if (terminal_) Draw({.played = 0, .total = total});
+}
+
+void ProgressBar::Level(const ProgressCounts& c) {
+    if (terminal_) {
+        Draw(c);
+        return;
+    }
+    out_ << "autoplay: level " << c.played << " of " << c.total << " done, "
+         << Plural(c.wins, "win", "wins") << ", " << Plural(c.losses, "loss", "losses") << ", "
+         << Seconds(c.elapsed) << "\n";
+    out_.flush();
+}
+
+void ProgressBar::Finish(const ProgressCounts& c) {
+    if (terminal_ && drawn_) out_ << "\n";
+    drawn_ = false;
+    out_ << "autoplay: " << Plural(c.played, "level", "levels") << " of " << c.total << " played, "
+         << Plural(c.wins, "win", "wins") << ", " << Plural(c.losses, "loss", "losses") << " in "
+         << Seconds(c.elapsed);
+    if (c.played > 0) out_ << " (" << Seconds(c.elapsed / c.played) << " a level)";
+    out_ << "\n";
+    out_.flush();
+}
+
+void ProgressBar::Draw(const ProgressCounts& c) {
+    int total = std::max(c.total, 1);
+    int filled = std::clamp(c.played * kBarCells / total, 0, kBarCells);
+    // The level under way, or the last one once all are played.
+    int current = std::min(c.played + 1, std::max(c.total, 1));
+    std::string line =
+        "[" + std::string(size_t(filled), '#') + std::string(size_t(kBarCells - filled), '-') +
+        "] level " + std::to_string(current) + " of " + std::to_string(c.total) + "  wins " +
+        std::to_string(c.wins) + "  losses " + std::to_string(c.losses) + "  " + Seconds(c.elapsed);
+    int width = int(line.size());
+    if (width < width_) line += std::string(size_t(width_ - width), ' ');
+    width_ = width;
+    out_ << "\r" << line;
+    out_.flush();
+    drawn_ = true;
+}
+
+}  // namespace app
