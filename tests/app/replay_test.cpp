@@ -135,7 +135,7 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
 }
 
 // --capture makes its folder and writes every frame as a numbered full-size picture; the last
-// one is the same moment --screenshot takes, since both runs step a fixed 1/100 s a frame.
+// one is the frame --screenshot takes.
 TEST_F(Replay, CaptureWritesANumberedPictureOfEveryFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     fs::path clip = dir / "clip" / "a";

@@ -111,4 +111,22 @@ TEST_F(Trace, OpenShowsTheNamedWindow) {
     EXPECT_EQ(t.find("\"name\":\"SetCom\",\"state\":\"hidden\""), std::string::npos) << t;
 }
 
+// A window run that takes pictures steps a fixed 1/100 s a frame like a headless one, so the
+// bot plays the very same game in both and frame N shows the same moment on any machine.
+TEST_F(Trace, APictureRunPlaysTheSameGameAsAHeadlessRun) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string common = " --seed 4 --autoplay 1 --frames 500";
+    int rc = RunGame(common + " --screenshot " + (dir / "w.png").string() + " --data-dir " +
+                     (dir / "w").string() + " --trace " + (dir / "w.jsonl").string());
+    if (rc != 0 && !fs::exists(dir / "w.png"))
+        GTEST_SKIP() << "no GL context could be had here (exit " << rc << ")";
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(RunGame("--headless" + common + " --data-dir " + (dir / "h").string() + " --trace " +
+                      (dir / "h.jsonl").string()),
+              0);
+    std::string window = Read(dir / "w.jsonl");
+    EXPECT_NE(window.find("\"event\":\"ball_in_box\""), std::string::npos);
+    EXPECT_EQ(window, Read(dir / "h.jsonl"));
+}
+
 }  // namespace
