@@ -20,9 +20,9 @@ void BotFinger::Tick() {
         ring = uikit::New<uikit::GGraph>();
         ring->SetSize(kDiameter, kDiameter);
         ring->SetPivot(0.5f, 0.5f, true);
-        // A white ring with a dark edge reads on the sky, the walls and the dim overlays.
-        ring->DrawEllipse(10.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.9f),
-                          engine::Color(0.1f, 0.12f, 0.2f, 0.25f));
+        // A dark edge round a pale fill reads on the white walls and on the sky alike.
+        ring->DrawEllipse(10.0f, engine::Color(0.12f, 0.15f, 0.28f, 0.9f),
+                          engine::Color(1.0f, 1.0f, 1.0f, 0.4f));
         // Never in the way of the touches it shows.
         ring->SetTouchable(false);
         ring->SetSortingOrder(kSortingOrder);
