@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace app {
 namespace {
@@ -69,6 +71,33 @@ void ProgressBar::Draw(const ProgressCounts& c) {
     out_ << "\r" << line;
     out_.flush();
     drawn_ = true;
+}
+
+AutoplayProgress::AutoplayProgress(ProgressBar& bar, int total, Clock clock)
+    : bar_(bar), clock_(clock ? std::move(clock) : Clock(WallSeconds)), start_(clock_()) {
+    counts_.total = std::max(total, 0);
+    bar_.Start(counts_.total);
+}
+
+double AutoplayProgress::WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void AutoplayProgress::LevelDone(bool won) {
+    if (finished_) return;
+    ++counts_.played;
+    ++(won ? counts_.wins : counts_.losses);
+    counts_.elapsed = Elapsed();
+    bar_.Level(counts_);
+}
+
+void AutoplayProgress::Finish() {
+    // Once: a second call would print a second summary.
+    if (finished_) return;
+    finished_ = true;
+    counts_.elapsed = Elapsed();
+    bar_.Finish(counts_);
 }
 
 }  // namespace app

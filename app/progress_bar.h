@@ -2,6 +2,7 @@
 // The autoplay run's progress on stderr. On a terminal one bar is redrawn in place (\r) after
 // every level; into a file or a pipe each level gets a plain line, so a log stays readable.
 // A summary line ends the run either way.
+#include <functional>
 #include <iosfwd>
 
 namespace app {
@@ -33,6 +34,28 @@ class ProgressBar {
     bool terminal_ = false;
     bool drawn_ = false;
     int width_ = 0;  // characters of the last bar, blanked by a shorter one
+};
+
+// Counts an autoplay run for its bar: the host calls LevelDone from the bot's per-level hook and
+// Finish once at the end. Elapsed time is wall time from construction, read through `clock`
+// (seconds), which tests replace.
+class AutoplayProgress {
+  public:
+    using Clock = std::function<double()>;
+    AutoplayProgress(ProgressBar& bar, int total, Clock clock = WallSeconds);
+    static double WallSeconds();
+
+    void LevelDone(bool won);
+    void Finish();
+    const ProgressCounts& counts() const { return counts_; }
+
+  private:
+    double Elapsed() const { return clock_() - start_; }
+    ProgressBar& bar_;
+    Clock clock_;
+    double start_ = 0;
+    ProgressCounts counts_;
+    bool finished_ = false;
 };
 
 }  // namespace app

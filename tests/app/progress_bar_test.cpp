@@ -69,4 +69,33 @@ TEST(ProgressBar, ShorterRedrawsBlankTheTailAndBadCountsStayInRange) {
     EXPECT_NE(second.find("0.0 s"), std::string::npos);
 }
 
+// The tally behind the bar: levels, wins and losses as the bot reports them, time from the
+// start, one summary however often the host finishes.
+TEST(AutoplayProgress, CountsLevelsAndTimesThemFromTheStart) {
+    std::ostringstream out;
+    ProgressBar bar(out, false);
+    double now = 100.0;
+    app::AutoplayProgress progress(bar, 3, [&] { return now; });
+    now = 104.25;
+    progress.LevelDone(true);
+    now = 109.0;
+    progress.LevelDone(false);
+    now = 113.5;
+    progress.LevelDone(true);
+    progress.Finish();
+    progress.Finish();
+    progress.LevelDone(true);
+    EXPECT_EQ(progress.counts().played, 3);
+    std::string expected;
+    {
+        std::ostringstream want;
+        ProgressBar plain(want, false);
+        plain.Start(3);
+        for (const ProgressCounts& c : kRun) plain.Level(c);
+        plain.Finish(kRun.back());
+        expected = want.str();
+    }
+    EXPECT_EQ(out.str(), expected);
+}
+
 }  // namespace
