@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/prefs/prefs.h"
@@ -80,12 +82,27 @@ TEST(Cli, LogLevelOffIsSilent) {
     EXPECT_NE(loud.err.find("linesword: ran 5 frames"), std::string::npos) << loud.err;
 }
 
-// --mute silences the engine, not the game's sound setting: the store is left as it was.
-TEST(Cli, MuteStoresNothing) {
+// --mute silences the engine, not the game: the same seed plays the same game, and the game's
+// sound setting in the store is left as it was.
+TEST(Cli, MuteChangesNeitherTheGameNorTheStore) {
     std::string dir = DataDir() + "-mute";
     fs::remove_all(dir);
-    ASSERT_EQ(RunGame("--headless --frames 30 --mute --data-dir " + dir), 0);
-    ASSERT_TRUE(engine::Prefs::Open(dir));
+    fs::create_directories(dir);
+    for (const char* run : {"muted", "loud"})
+        ASSERT_EQ(RunGame("--headless --frames 400 --seed 2 --autoplay 1 --data-dir " + dir + "/" +
+                          run + " --trace " + dir + "/" + run + ".jsonl" +
+                          (std::string(run) == "muted" ? " --mute" : "")),
+                  0);
+    auto read = [](const std::string& p) {
+        std::ifstream f(p);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    std::string muted = read(dir + "/muted.jsonl");
+    EXPECT_NE(muted.find("\"event\":\"stroke\""), std::string::npos);
+    EXPECT_EQ(muted, read(dir + "/loud.jsonl"));
+    ASSERT_TRUE(engine::Prefs::Open(dir + "/muted"));
     EXPECT_FALSE(engine::Prefs::HasKey("ActiveBgm"));
     engine::Prefs::Close();
     fs::remove_all(dir);
