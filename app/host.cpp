@@ -3,9 +3,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/autoplay.h"
+#include "app/bot_finger.h"
+#include "app/frame_capture.h"
 #include "app/install_layers.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -15,6 +20,8 @@
 #include "engine/tween/tweens.h"
 #include "game/core/trace.h"
 #include "game/install.h"
+#include "game/ui/framework/window_catalog.h"
+#include "game/ui/framework/window_manager.h"
 #if __has_include("app/demo/demo_scene.h")
 #include "app/demo/demo_scene.h"
 #define LINESWORD_HAVE_DEMO 1
@@ -51,16 +58,39 @@ void BootScenes(const AppOptions& o) {
     scenes.LoadScene(0);
 }
 
+// --open: the window opens once the home bar is up, since the scene's entry closes every
+// window when it builds the screen. A run that never shows the home bar (the demo scene) says so.
+class OpenAfterBoot {
+  public:
+    explicit OpenAfterBoot(std::string resName) : resName_(std::move(resName)) {}
+    void Tick() {
+        if (resName_.empty()) return;
+        if (game::WindowManager::Instance().WndIsShowing("GameCom")) {
+            game::OpenKnownWindow(resName_);
+            resName_.clear();
+        } else if (++frames_ == 1000) {
+            engine::Log::Warn("linesword: --open {}: the home bar never came up", resName_);
+            resName_.clear();
+        }
+    }
+
+  private:
+    std::string resName_;
+    int frames_ = 0;
+};
+
 int RunHeadless(const AppOptions& o, engine::Engine& engine) {
     // Every frame advances a fixed simulated 1/100 s (times the host multiplier), so runs are
     // reproducible.
     Autoplay bot(o.autoplay);
+    OpenAfterBoot open(o.openWindow);
     int frames = o.frames >= 0 ? o.frames : bot.active() ? 100000 : 600;
     const double step = 0.01 * o.timeScale;
     int i = 0;
     while (i < frames) {
         engine.Frame(step);
         ++i;
+        open.Tick();
         if (bot.Tick()) break;
     }
     engine::Log::Info("linesword: ran {} frames", i);
@@ -68,6 +98,8 @@ int RunHeadless(const AppOptions& o, engine::Engine& engine) {
 }
 
 int RunWindowed(const AppOptions& o, engine::Engine& engine) {
+    FrameCapture capture;
+    if (!o.captureDir.empty() && !capture.Open(o.captureDir)) return 2;
     engine::WindowDesc desc;
     desc.width = o.windowWidth;
     desc.height = o.windowHeight;
@@ -90,15 +122,24 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
         input.HandleEvent(e);
     };
     engine::FramePacer pacer;
+    const bool fixedStep = !o.screenshot.empty() || capture.active();
     Autoplay bot(o.autoplay);
+    OpenAfterBoot open(o.openWindow);
+    BotFinger finger;
     bool botDone = false;
     int frame = 0;
     int result = 0;
     while (win->PollEvents()) {
-        double dt = pacer.Wait(engine::Time::targetFrameRate()) * o.timeScale;
+        // A picture or a clip shows the same moment on any machine: those runs step a fixed
+        // 1/100 s a frame, as headless runs do, however long a frame takes to draw and save.
+        double dt = fixedStep ? 0.01 * o.timeScale
+                              : pacer.Wait(engine::Time::targetFrameRate()) * o.timeScale;
         engine.Frame(dt);
         ++frame;
+        open.Tick();
         if (!botDone) botDone = bot.Tick();
+        if (bot.active()) finger.Tick();
+        if (!capture.Save(*win, frame)) result = 1;
         bool last = (o.frames >= 0 && frame >= o.frames) || (botDone && o.frames < 0);
         if (last && !o.screenshot.empty()) {
             if (win->SaveScreenshot(o.screenshot))
@@ -109,6 +150,8 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
         win->SwapBuffers();
         if (last) break;
     }
+    if (capture.saved() > 0)
+        engine::Log::Info("linesword: {} frames captured in {}", capture.saved(), o.captureDir);
     render.DetachWindow();
     return result;
 }
@@ -116,6 +159,7 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
 }  // namespace
 
 int Run(const AppOptions& o) {
+    engine::Log::SetLevel(spdlog::level::from_str(o.logLevel));
     if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile)) return 2;
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Engine engine;
@@ -132,6 +176,8 @@ int Run(const AppOptions& o) {
     InstallLayers();
     // Created before any system can start a tween, so the tween pass keeps its place.
     engine.Service<engine::Tweens>();
+    // The engine's own switch: the game's sound setting, and so the store, stays as it is.
+    if (o.mute) engine::AudioSystem::SetMute(true);
     if (!SetUpInput(o)) {
         engine::Prefs::Close();
         return 2;

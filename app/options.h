@@ -1,7 +1,9 @@
 #pragma once
 // The linesword command line.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -13,23 +15,28 @@ struct AppOptions {
     std::string dataDir;
     bool resetProgress = false;
     std::string logFile;
-    double timeScale = 1.0;  // host clock multiplier, never the game's time scale
+    std::string logLevel = "info";  // trace, debug, info, warn, error or off
+    double timeScale = 1.0;         // host clock multiplier, never the game's time scale
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;   // PNG of the last frame (needs a window)
+    std::string captureDir;   // a numbered PNG of every frame (needs a window)
     std::string recordInput;  // JSON lines of every touch and key event
     std::string inputFile;    // replay instead of the device
     bool demo = false;        // the engine demo scene instead of the game
+    bool mute = false;        // no sound; the stored sound setting is left alone
     int autoplay = 0;         // levels the bot plays (0: a player plays)
     std::string traceFile;    // game events as JSON lines
+    std::string openWindow;   // a window opened by resource name after boot
 };
 
-// Parses argv. Returns the options, or an exit code: 0 after --help, 2 for bad input (with a
-// usage message on stderr).
+// Parses argv. Returns the options, or an exit code: 0 after --help, 2 for bad input (with one
+// line on stderr naming the option and the problem). `windowNames` are what --open accepts
+// (listed in the help); left empty, any name passes here and the game logs an unknown one.
 struct ParseResult {
     std::optional<AppOptions> options;
     int exitCode = 0;
 };
-ParseResult ParseOptions(int argc, char** argv);
+ParseResult ParseOptions(int argc, char** argv, const std::vector<std::string>& windowNames = {});
 
 }  // namespace app

@@ -134,4 +134,35 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
     for (const Region& r : regions) EXPECT_GE(pic.Share(r.box, r.colour), r.share) << r.what;
 }
 
+// --capture makes its folder and writes every frame as a numbered full-size picture; the last
+// one is the frame --screenshot takes.
+TEST_F(Replay, CaptureWritesANumberedPictureOfEveryFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    fs::path clip = dir / "clip" / "a";
+    int rc = RunGame("--seed 2 --frames 30 --capture " + clip.string() + " --screenshot " +
+                     (dir / "last.png").string() + " --data-dir " + (dir / "data").string());
+    if (rc != 0 && !fs::exists(clip / "frame_000001.png"))
+        GTEST_SKIP() << "no GL context could be had here (exit " << rc << ")";
+    ASSERT_EQ(rc, 0);
+    int files = 0;
+    for (auto& e : fs::directory_iterator(clip)) files += e.path().extension() == ".png";
+    EXPECT_EQ(files, 30);
+    for (const char* name : {"frame_000001.png", "frame_000030.png"}) {
+        Picture pic = ReadPng(clip / name);
+        EXPECT_EQ(pic.w, 540) << name;
+        EXPECT_EQ(pic.h, 960) << name;
+    }
+    EXPECT_FALSE(fs::exists(clip / "frame_000031.png"));
+    EXPECT_EQ(ReadPng(clip / "frame_000030.png").rgba, ReadPng(dir / "last.png").rgba);
+}
+
+// A capture folder that cannot be made refuses the run before any frame.
+TEST_F(Replay, CaptureIntoAFileIsRefused) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::ofstream(dir / "plain") << "x";
+    int rc = RunGame("--frames 3 --capture " + (dir / "plain" / "sub").string() + " --data-dir " +
+                     (dir / "data").string());
+    EXPECT_EQ(rc, 2);
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 // Runs the game binary with `args`, its output discarded; its exit code, or -1 when it did not
@@ -10,4 +14,33 @@ inline int RunGame(const std::string& args) {
     std::string cmd = std::string(LINESWORD_BIN) + " " + args + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A run with what it printed.
+struct GameOutput {
+    int code = -1;
+    std::string out, err;
+};
+
+inline GameOutput RunGameWithOutput(const std::string& args) {
+    namespace fs = std::filesystem;
+    static int runs = 0;
+    fs::path base = fs::temp_directory_path() /
+                    ("ls-run-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+    auto slurp = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    std::string cmd = std::string(LINESWORD_BIN) + " " + args + " >" + base.string() + ".out 2>" +
+                      base.string() + ".err";
+    int status = std::system(cmd.c_str());
+    GameOutput r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(base.string() + ".out");
+    r.err = slurp(base.string() + ".err");
+    fs::remove(base.string() + ".out");
+    fs::remove(base.string() + ".err");
+    return r;
 }

@@ -34,8 +34,9 @@ class Trace : public ::testing::Test {
     fs::path dir;
 };
 
-// The bot plays level 1's ball phase twice with one seed: the traces are the same bytes, and
-// every line starts with frame, t and event.
+// The bot plays level 1 twice with one seed, from the home bar through the ball phase and the
+// fight to its end: the traces are the same bytes, and every line starts with frame, t and
+// event.
 TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
     for (const char* run : {"a", "b"})
         ASSERT_EQ(RunGame("--headless --autoplay 1 --seed 7 --data-dir " + (dir / run).string() +
@@ -46,7 +47,7 @@ TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
     EXPECT_EQ(a, b);
     std::istringstream lines(a);
     std::string line;
-    int built = 0, strokes = 0;
+    int built = 0, strokes = 0, fightStarts = 0, fightEnds = 0, hits = 0;
     std::map<std::string, int> caught, steps;
     while (std::getline(lines, line)) {
         auto j = nlohmann::ordered_json::parse(line);
@@ -66,6 +67,9 @@ TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
         }
         if (e == "ball_in_box") caught[j["box"]] = j["count"];
         if (e == "power_step") steps[j["box"]] = j["steps"];
+        if (e == "fight_start") ++fightStarts;
+        if (e == "hit") ++hits;
+        if (e == "fight_end") ++fightEnds;
     }
     EXPECT_EQ(built, 1);
     EXPECT_EQ(strokes, 1);
@@ -73,6 +77,10 @@ TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
     // Every ten balls of a box are one step, five at most.
     for (const char* box : {"attack", "speed"})
         EXPECT_EQ(steps[box], std::min(caught[box] / 10, 5)) << box;
+    // The whole level, the fight included, was compared.
+    EXPECT_EQ(fightStarts, 1);
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(fightEnds, 1);
 }
 
 // A tap on the speed upgrade shows in the trace as a purchase with its grade and price.
@@ -87,6 +95,38 @@ TEST_F(Trace, APurchaseIsTraced) {
     EXPECT_NE(t.find("\"event\":\"purchase\",\"kind\":\"speed\",\"grade\":2,\"price\":100}"),
               std::string::npos)
         << t;
+}
+
+// --open shows a window no flow opens on its own, once the home bar is up (its show animation
+// ends before the line is written).
+TEST_F(Trace, OpenShowsTheNamedWindow) {
+    ASSERT_EQ(RunGame("--headless --seed 1 --frames 60 --open SetCom --data-dir " +
+                      (dir / "data").string() + " --trace " + (dir / "t.jsonl").string()),
+              0);
+    std::string t = Read(dir / "t.jsonl");
+    size_t home = t.find("\"event\":\"window\",\"name\":\"GameCom\",\"state\":\"shown\"");
+    size_t set = t.find("\"event\":\"window\",\"name\":\"SetCom\",\"state\":\"shown\"");
+    ASSERT_NE(set, std::string::npos) << t;
+    EXPECT_LT(home, set) << t;
+    EXPECT_EQ(t.find("\"name\":\"SetCom\",\"state\":\"hidden\""), std::string::npos) << t;
+}
+
+// A window run that takes pictures steps a fixed 1/100 s a frame like a headless one, so the
+// bot plays the very same game in both and frame N shows the same moment on any machine.
+TEST_F(Trace, APictureRunPlaysTheSameGameAsAHeadlessRun) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string common = " --seed 4 --autoplay 1 --frames 500";
+    int rc = RunGame(common + " --screenshot " + (dir / "w.png").string() + " --data-dir " +
+                     (dir / "w").string() + " --trace " + (dir / "w.jsonl").string());
+    if (rc != 0 && !fs::exists(dir / "w.png"))
+        GTEST_SKIP() << "no GL context could be had here (exit " << rc << ")";
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(RunGame("--headless" + common + " --data-dir " + (dir / "h").string() + " --trace " +
+                      (dir / "h.jsonl").string()),
+              0);
+    std::string window = Read(dir / "w.jsonl");
+    EXPECT_NE(window.find("\"event\":\"ball_in_box\""), std::string::npos);
+    EXPECT_EQ(window, Read(dir / "h.jsonl"));
 }
 
 }  // namespace
