@@ -66,9 +66,9 @@ void DrawContext::Triangles(std::span<const Vec2> pos, std::span<const Vec2> uvT
         cut_.clear();
         uint32_t last = uint32_t(pos.size() - 1);
         for (size_t t = 0; t + 2 < indices.size(); t += 3)
-            ClipTriangle(masks, screen_[std::min(indices[t], last)],
-                         screen_[std::min(indices[t + 1], last)],
-                         screen_[std::min(indices[t + 2], last)], cut_);
+            clipper_.Clip(masks, screen_[std::min(indices[t], last)],
+                          screen_[std::min(indices[t + 1], last)],
+                          screen_[std::min(indices[t + 2], last)], cut_);
         if (cut_.empty()) return;
         uint32_t base = BeginBatch(tex, cut_.size());
         out_.vertices.insert(out_.vertices.end(), cut_.begin(), cut_.end());

@@ -51,6 +51,7 @@ class DrawContext {
     uint32_t BeginBatch(const engine::TexturePtr& tex, size_t indexCount);
 
     engine::UiDrawList& out_;
+    MaskClipper clipper_;
     std::vector<engine::UiVertex> screen_, cut_;  // scratch for masked triangles
 };
 

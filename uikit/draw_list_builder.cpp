@@ -78,7 +78,7 @@ void DrawListBuilder::Draw(GObject& o, const Affine2& parent, float alpha, bool 
     bool masked = false;
     if (mask) {
         ScreenMask shape = MaskOnScreen(*mask, m, com->reversedMask());
-        if (shape.empty() && !shape.reversed()) return;  // an empty window shows nothing
+        if (shape.empty() && !shape.reversed()) return;  // an empty mask shows nothing
         if (!shape.empty()) {
             dc.masks.push_back(std::move(shape));
             masked = true;

@@ -6,7 +6,6 @@ namespace uikit {
 namespace {
 
 using engine::UiVertex;
-using Poly = std::vector<UiVertex>;
 
 // Pieces thinner than this (square pixels) cover no pixel; dropping them keeps lists short.
 constexpr float kMinArea = 1e-3f;
@@ -15,7 +14,7 @@ float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-float Area2(const Poly& p) {
+float Area2(std::span<const UiVertex> p) {
     float s = 0;
     for (size_t i = 0; i < p.size(); ++i) s += Cross(p[i].pos, p[(i + 1) % p.size()].pos);
     return std::fabs(s);
@@ -59,63 +58,96 @@ bool ScreenMask::Inside(Vec2 p) const {
 
 namespace {
 
-// The part of `in` on one side of `h` (the inside when `inside`); fewer than three points
-// or no area leaves `out` empty.
-template <class Plane>
-void Cut(const Poly& in, const Plane& h, bool inside, Poly& out) {
-    out.clear();
+// Splits `in` by the line where `side` changes sign: the part where it is >= 0 goes to `keep`,
+// the rest to `drop` (when not null).
+void Split(std::span<const UiVertex> in, std::span<const float> side, std::vector<UiVertex>& keep,
+           std::vector<UiVertex>* drop) {
+    keep.clear();
+    if (drop) drop->clear();
     size_t n = in.size();
     for (size_t i = 0; i < n; ++i) {
-        const UiVertex& cur = in[i];
-        const UiVertex& nxt = in[(i + 1) % n];
-        float dc = h.Side(cur.pos), dn = h.Side(nxt.pos);
-        if (!inside) dc = -dc, dn = -dn;
-        if (dc >= 0) out.push_back(cur);
-        if ((dc >= 0) != (dn >= 0)) out.push_back(Lerp(cur, nxt, dc / (dc - dn)));
+        size_t j = (i + 1) % n;
+        float dc = side[i], dn = side[j];
+        if (dc >= 0)
+            keep.push_back(in[i]);
+        else if (drop)
+            drop->push_back(in[i]);
+        if ((dc >= 0) != (dn >= 0)) {
+            UiVertex v = Lerp(in[i], in[j], dc / (dc - dn));
+            keep.push_back(v);
+            if (drop) drop->push_back(v);
+        }
     }
-    if (out.size() < 3 || Area2(out) < kMinArea) out.clear();
 }
 
 }  // namespace
 
-void ClipTriangle(std::span<const ScreenMask> masks, const UiVertex& a, const UiVertex& b,
-                  const UiVertex& c, std::vector<UiVertex>& out) {
-    std::vector<Poly> pieces{Poly{a, b, c}}, next;
-    Poly rest, part;
+void MaskClipper::Add(std::span<const UiVertex> piece) {
+    if (piece.size() < 3 || Area2(piece) < kMinArea) return;
+    next_.insert(next_.end(), piece.begin(), piece.end());
+    nextEnds_.push_back(uint32_t(next_.size()));
+}
+
+void MaskClipper::Clip(std::span<const ScreenMask> masks, const UiVertex& a, const UiVertex& b,
+                       const UiVertex& c, std::vector<UiVertex>& out) {
+    // Pieces are kept flat: piece k is vertices [ends[k - 1], ends[k]).
+    pieces_.assign({a, b, c});
+    ends_.assign({3});
     for (const ScreenMask& m : masks) {
-        next.clear();
-        for (Poly& p : pieces) {
+        next_.clear();
+        nextEnds_.clear();
+        uint32_t begin = 0;
+        for (uint32_t end : ends_) {
+            std::span<const UiVertex> p(pieces_.data() + begin, end - begin);
+            begin = end;
             Vec2 lo = p[0].pos, hi = p[0].pos;
+            bool allInside = !m.empty();
             for (const UiVertex& v : p) {
                 lo = glm::min(lo, v.pos);
                 hi = glm::max(hi, v.pos);
+                if (allInside && !m.Inside(v.pos)) allInside = false;
             }
             bool apart = m.empty() || hi.x <= m.min_.x || hi.y <= m.min_.y || lo.x >= m.max_.x ||
                          lo.y >= m.max_.y;
-            if (apart) {
-                // Wholly outside the shape: kept by a reversed mask, dropped by a plain one.
-                if (m.reversed_) next.push_back(std::move(p));
+            if (apart || allInside) {
+                // Wholly outside the shape (kept by a reversed mask, dropped by a plain one)
+                // or wholly inside it (the other way round).
+                if (apart == m.reversed_) Add(p);
                 continue;
             }
-            rest = std::move(p);
+            rest_.assign(p.begin(), p.end());
             for (const auto& h : m.planes_) {
-                if (m.reversed_) {
-                    // Outside this edge is outside the convex shape: keep it, go on with the
-                    // part inside the edge.
-                    Cut(rest, h, false, part);
-                    if (!part.empty()) next.push_back(part);
+                side_.resize(rest_.size());
+                bool anyIn = false, anyOut = false;
+                for (size_t i = 0; i < rest_.size(); ++i) {
+                    side_[i] = h.Side(rest_[i].pos);
+                    (side_[i] >= 0 ? anyIn : anyOut) = true;
                 }
-                Cut(rest, h, true, part);
-                std::swap(rest, part);
-                if (rest.empty()) break;
+                if (!anyOut) continue;  // wholly inside this edge: nothing to cut
+                if (!anyIn) {
+                    // Wholly outside this edge, so outside the convex shape.
+                    if (m.reversed_) Add(rest_);
+                    rest_.clear();
+                    break;
+                }
+                // A reversed mask keeps what lies outside this edge (outside the shape) and
+                // goes on with the part inside it.
+                Split(rest_, side_, part_, m.reversed_ ? &out_ : nullptr);
+                if (m.reversed_) Add(out_);
+                std::swap(rest_, part_);
             }
-            if (!m.reversed_ && !rest.empty()) next.push_back(std::move(rest));
+            if (!m.reversed_) Add(rest_);
         }
-        std::swap(pieces, next);
-        if (pieces.empty()) return;
+        std::swap(pieces_, next_);
+        std::swap(ends_, nextEnds_);
+        if (ends_.empty()) return;
     }
-    for (const Poly& p : pieces)
-        for (size_t i = 1; i + 1 < p.size(); ++i) out.insert(out.end(), {p[0], p[i], p[i + 1]});
+    uint32_t begin = 0;
+    for (uint32_t end : ends_) {
+        for (uint32_t i = begin + 1; i + 1 < end; ++i)
+            out.insert(out.end(), {pieces_[begin], pieces_[i], pieces_[i + 1]});
+        begin = end;
+    }
 }
 
 }  // namespace uikit

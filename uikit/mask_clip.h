@@ -26,9 +26,7 @@ class ScreenMask {
     bool Inside(Vec2 p) const;
 
   private:
-    friend void ClipTriangle(std::span<const ScreenMask>, const engine::UiVertex&,
-                             const engine::UiVertex&, const engine::UiVertex&,
-                             std::vector<engine::UiVertex>&);
+    friend class MaskClipper;
     // One edge as a half-plane: inside where dot(q - point, normal) >= 0 (normal of length 1).
     struct Plane {
         Vec2 point, normal;
@@ -39,10 +37,22 @@ class ScreenMask {
     bool reversed_ = false;
 };
 
-// Cuts the triangle (a, b, c) by each mask in turn and appends what is left as triangles
-// (three vertices each) to `out`. A triangle no cut touches is appended unchanged.
-void ClipTriangle(std::span<const ScreenMask> masks, const engine::UiVertex& a,
-                  const engine::UiVertex& b, const engine::UiVertex& c,
-                  std::vector<engine::UiVertex>& out);
+// Cuts triangles by masks. It keeps its scratch space, so cutting allocates only while that
+// grows (one clipper serves a whole draw list).
+class MaskClipper {
+  public:
+    // Cuts the triangle (a, b, c) by each mask in turn and appends what is left as triangles
+    // (three vertices each) to `out`. A triangle no cut touches is appended unchanged.
+    void Clip(std::span<const ScreenMask> masks, const engine::UiVertex& a,
+              const engine::UiVertex& b, const engine::UiVertex& c,
+              std::vector<engine::UiVertex>& out);
+
+  private:
+    void Add(std::span<const engine::UiVertex> piece);
+
+    std::vector<engine::UiVertex> pieces_, next_, rest_, part_, out_;
+    std::vector<float> side_;
+    std::vector<uint32_t> ends_, nextEnds_;
+};
 
 }  // namespace uikit

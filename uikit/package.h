@@ -28,6 +28,9 @@
 //       "opaque": false,             // catch touches on the empty area (default: buttons
 //                                    // and lists yes, other components no)
 //       "clip": false,               // clip children to the box
+//       "mask": "m",                 // the child (a graph or an image) whose shape the other
+//                                    // children show through; it is not drawn itself
+//       "reversedMask": false,       // true: they show everywhere but inside it (a hole)
 //       "controllers": [ { "name": "c1", "pages": ["on", "off"], "selected": 0 } ],
 //       "children": [ ...nodes, drawn in this order... ],
 //       "transitions": [ ...see below... ],
@@ -52,7 +55,7 @@
 //   "src"                    a component resource ("Res", "Pkg/Res" or "ui://Pkg/Res") to
 //                            build from; a "component" whose resource has an "extension"
 //                            becomes that class
-//   inline "children", "controllers", "transitions", "opaque", "clip"
+//   inline "children", "controllers", "transitions", "opaque", "clip", "mask", "reversedMask"
 // A field that the node's type does not take is one log line and is ignored. Extension
 // fields may also sit on the component resource, as defaults for every use.
 //

@@ -130,6 +130,7 @@ TEST_F(GlScreenshotTest, MasksTable) {
          [](GComponent&) {},
          {// rect mask (100..300): inside the content shows, outside nothing, the mask unseen
           {{200, 200}, red},
+          {{175, 175}, green},  // a child wholly inside the mask
           {{50, 50}, blue},
           {{350, 350}, blue},
           // ellipse mask over the whole box: its centre shows, its box's corner does not
@@ -184,7 +185,7 @@ TEST_F(GlScreenshotTest, MasksTable) {
              auto* rect = m(b, "rect")->asCom();
              EXPECT_TRUE(rect->SetMask(rect->GetChild("m"), true));
          },
-         {{{200, 200}, blue}, {{50, 50}, red}}},
+         {{{200, 200}, blue}, {{175, 175}, blue}, {{50, 50}, red}}},
         {"cleared from code",
          [&](GComponent& b) { m(b, "rect")->asCom()->SetMask(nullptr); },
          // Unmasked, the content shows whole and the old mask child is drawn again.
