@@ -302,6 +302,30 @@ TEST_F(GlRender, MirroredObjectsStayVisible) {
     EXPECT_TRUE(Near(Pixel(32, 32), kBlue));
 }
 
+TEST_F(GlRender, ObjectsSharingMeshAndMaterialGoOutInOneCall) {
+    auto box = Mesh::Box({0.5f, 0.5f, 0.5f});
+    auto red = rtest::MakeMaterial("Unlit/Color", {1, 0, 0, 1});
+    const float xs[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+    for (float x : xs) rtest::MakeShape("cube", box, red, {x, -1, 0});
+    rtest::MakeShape("white", box, rtest::MakeMaterial("Unlit/Color", {1, 1, 1, 1}), {0, 1, 0});
+    Frame();
+    const RenderStats& s = RenderService::Get().lastFrameStats();
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.instanced, 3);
+    EXPECT_EQ(s.triangles, 5 * 12);
+    // Each cube where its own matrix puts it, the gaps between them left clear.
+    for (float x : xs) {
+        glm::vec3 p = cam->WorldToScreenPoint({x, -1, -0.25f});
+        EXPECT_TRUE(Near(Pixel(int(p.x), int(p.y)), kRed)) << x;
+        glm::vec3 gap = cam->WorldToScreenPoint({x + 0.5f, -1, -0.25f});
+        if (x < 1) {
+            EXPECT_TRUE(Near(Pixel(int(gap.x), int(gap.y)), kBlue)) << x;
+        }
+    }
+    glm::vec3 w = cam->WorldToScreenPoint({0, 1, -0.25f});
+    EXPECT_TRUE(Near(Pixel(int(w.x), int(w.y)), kWhite));
+}
+
 TEST_F(GlRender, WithoutACameraTheScreenIsBlack) {
     cam->clearColor = {1, 1, 1, 1};
     Frame();

@@ -66,17 +66,16 @@ bool GlRenderer::Init(bool gles) {
         mesh_.id = depthNormals_.id = blit_ = edge_ = ui_ = 0;
         return false;
     }
-    const char* const names[] = {"u_model",       "u_viewProj",   "u_view",    "u_normalMatrix",
-                                 "u_texST",       "u_color",      "u_tex",     "u_lit",
-                                 "u_lightDir",    "u_lightColor", "u_ambient", "u_cutoff",
-                                 "u_premultiply", "u_far"};
+    const char* const names[] = {"u_viewProj", "u_view",   "u_texST",       "u_color",
+                                 "u_tex",      "u_lit",    "u_lightDir",    "u_lightColor",
+                                 "u_ambient",  "u_cutoff", "u_premultiply", "u_far"};
     for (MeshProgram* p : {&mesh_, &depthNormals_}) {
-        GLint* locs[] = {&p->model,       &p->viewProj,   &p->view,    &p->normalMatrix,
-                         &p->texST,       &p->color,      &p->tex,     &p->lit,
-                         &p->lightDir,    &p->lightColor, &p->ambient, &p->cutoff,
-                         &p->premultiply, &p->far};
-        MeshUniforms(p->id, locs, names, 14);
+        GLint* locs[] = {&p->viewProj, &p->view,   &p->texST,       &p->color,
+                         &p->tex,      &p->lit,    &p->lightDir,    &p->lightColor,
+                         &p->ambient,  &p->cutoff, &p->premultiply, &p->far};
+        MeshUniforms(p->id, locs, names, 12);
     }
+    glGenBuffers(1, &instanceVbo_);
     blitTex_ = glGetUniformLocation(blit_, "u_tex");
     edgeTex_ = glGetUniformLocation(edge_, "u_tex");
     edgeTexel_ = glGetUniformLocation(edge_, "u_texel");
@@ -136,6 +135,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &uiIbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteTextures(1, &white_);
 }
 
@@ -218,9 +218,36 @@ void GlRenderer::SetCull(bool cull) {
     }
 }
 
+namespace {
+
+bool Mirrored(const glm::mat4& m) {
+    return glm::determinant(glm::mat3(m)) < 0;
+}
+
+// Draws that can share one instanced call: everything but the matrix is the same.
+bool SameCall(const QueuedDraw& a, const QueuedDraw& b) {
+    return a.item.mesh == b.item.mesh && a.item.subMesh == b.item.subMesh &&
+           a.item.material == b.item.material && a.texture == b.texture &&
+           a.item.cullBack == b.item.cullBack && Mirrored(a.item.model) == Mirrored(b.item.model);
+}
+
+}  // namespace
+
 void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws,
                           bool depthNormals, RenderStats& stats) {
     const MeshProgram& p = depthNormals ? depthNormals_ : mesh_;
+    // Every draw's matrices, uploaded once for the list; each call points at its run of them.
+    instances_.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const glm::mat4& model = draws[i].item.model;
+        glm::mat3 nm = depthNormals ? glm::mat3(view.view * model) : glm::mat3(model);
+        nm = glm::transpose(glm::inverse(nm));
+        std::memcpy(instances_[i].model, glm::value_ptr(model), sizeof(Instance::model));
+        std::memcpy(instances_[i].normal, glm::value_ptr(nm), sizeof(Instance::normal));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
     glUseProgram(p.id);
     glm::mat4 viewProj = view.proj * view.view;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -231,7 +258,12 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
     glUniform1f(p.far, view.farPlane);
     glUniform1i(p.tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (const QueuedDraw& d : draws) {
+    for (size_t i = 0; i < draws.size();) {
+        const QueuedDraw& d = draws[i];
+        size_t end = i + 1;
+        while (end < draws.size() && SameCall(d, draws[end])) ++end;
+        const size_t firstDraw = i, n = end - i;
+        i = end;
         const MaterialState& s = d.state;
         if (depthNormals && s.transparentQueue()) continue;
         MeshEntry* m = UseMesh(d.item.mesh);
@@ -246,12 +278,8 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
             SetDepth(true, s.zwrite);
         }
         SetCull(d.item.cullBack);
-        SetFrontFace(glm::determinant(glm::mat3(d.item.model)) < 0);
+        SetFrontFace(Mirrored(d.item.model));
         const Material& mat = *d.item.material;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.item.model));
-        glm::mat3 nm = depthNormals ? glm::mat3(view.view * d.item.model) : glm::mat3(d.item.model);
-        nm = glm::transpose(glm::inverse(nm));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
         glm::vec4 st =
             mat.HasProperty("_MainTex_ST") ? mat.GetColor("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
         glUniform4fv(p.texST, 1, glm::value_ptr(st));
@@ -262,12 +290,27 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
         glUniform1i(p.premultiply, s.premultiply ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, s.usesTexture ? UseTexture(d.texture) : white_);
         glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                       (void*)(uintptr_t(first) * sizeof(uint32_t)));
+        BindInstances(firstDraw);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                (void*)(uintptr_t(first) * sizeof(uint32_t)), GLsizei(n));
         ++stats.drawCalls;
-        stats.triangles += int(count / 3);
+        stats.instanced += int(n) - 1;
+        stats.triangles += int(count / 3) * int(n);
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::BindInstances(size_t firstDraw) {
+    // Without a base-instance call on GL 3.3 / GLES 3.0 the run's start goes in the offsets.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const uintptr_t base = firstDraw * sizeof(Instance);
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(GLuint(kModelAttribute + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              (void*)(base + offsetof(Instance, model) + sizeof(float) * 4 * c));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(GLuint(kNormalMatrixAttribute + c), 3, GL_FLOAT, GL_FALSE,
+                              sizeof(Instance),
+                              (void*)(base + offsetof(Instance, normal) + sizeof(float) * 3 * c));
 }
 
 void GlRenderer::DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& draws,

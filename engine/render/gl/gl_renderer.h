@@ -65,8 +65,13 @@ class GlRenderer {
     };
     struct MeshProgram {
         GLuint id = 0;
-        GLint model, viewProj, view, normalMatrix, texST, color, tex, lit, lightDir, lightColor,
-            ambient, cutoff, premultiply, far;
+        GLint viewProj, view, texST, color, tex, lit, lightDir, lightColor, ambient, cutoff,
+            premultiply, far;
+    };
+    // One draw's matrices as the vertex shader reads them per instance.
+    struct Instance {
+        float model[16];
+        float normal[9];
     };
 
     GlRenderer() = default;
@@ -84,6 +89,10 @@ class GlRenderer {
     void DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws, bool depthNormals,
                   RenderStats& stats);
     void DrawEdges(const ViewSetup& view, RenderStats& stats);
+    // Points the bound mesh's per-instance attributes at draw `firstDraw`'s matrices.
+    void BindInstances(size_t firstDraw);
+    static constexpr int kModelAttribute = 4;         // a mat4: four locations
+    static constexpr int kNormalMatrixAttribute = 8;  // a mat3: three locations
     void Purge();
 
     bool gles_ = false;
@@ -93,6 +102,8 @@ class GlRenderer {
     GLint blitTex_ = -1, edgeTex_ = -1, edgeTexel_ = -1, edgeDistance_ = -1, edgeSens_ = -1,
           edgeColor_ = -1, uiScreen_ = -1, uiTex_ = -1;
     GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::vector<Instance> instances_;
     GLuint white_ = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;

@@ -84,6 +84,11 @@ GlRenderer::MeshEntry* GlRenderer::UseMesh(const std::shared_ptr<const Mesh>& me
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
                               (void*)offsetof(GpuVertex, color));
+        // The per-instance matrices; DrawList points them at its instance buffer.
+        for (int a = kModelAttribute; a < kNormalMatrixAttribute + 3; ++a) {
+            glEnableVertexAttribArray(GLuint(a));
+            glVertexAttribDivisor(GLuint(a), 1);
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
         glBindVertexArray(0);
         it = meshes_.emplace(mesh.get(), std::move(e)).first;
