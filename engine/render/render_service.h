@@ -38,7 +38,7 @@ struct QueuedDraw {
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;  // every GL draw, UI and post effects included
-    int instanced = 0;  // draws that went out inside another draw's instanced call
+    int instanced = 0;  // draws that went out inside another draw's call (instanced or merged)
     int triangles = 0;
     int culled = 0;
 };
