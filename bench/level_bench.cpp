@@ -198,7 +198,7 @@ void BM_BallPhaseRaw(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ResetLevelData)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_BallPhase)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_BallPhaseRaw)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_BallPhase)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_BallPhaseRaw)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 BENCHMARK_MAIN();
