@@ -84,7 +84,7 @@ int RunHeadless(const AppOptions& o, engine::Engine& engine) {
     // reproducible.
     Autoplay bot(o.autoplay);
     OpenAfterBoot open(o.openWindow);
-    int frames = o.frames >= 0 ? o.frames : bot.active() ? 100000 : 600;
+    int frames = o.frames >= 0 ? o.frames : bot.active() ? bot.frameBudget() : 600;
     const double step = 0.01 * o.timeScale;
     int i = 0;
     while (i < frames) {

@@ -1,9 +1,10 @@
 // Level 1 of the game, headless at the fixed step:
 //
 //   BM_ResetLevelData   one assembly of the level (layout, 50 balls, gallery, fighters)
-//   BM_BallPhase        from the kept reference stroke to the end of the 10 s timer, through
-//                       the game (scripts, callbacks, tweens, the rope, the boxes)
-//   BM_BallPhaseRaw     the same bodies, shapes, hinges and line copied out of the game's
+//   BM_BallPhase/N      from the kept reference stroke to the end of the 10 s timer, through
+//                       the game (scripts, callbacks, tweens, the rope, the boxes), with the
+//                       level's own 50 balls or 500 spawned the same way
+//   BM_BallPhaseRaw/N   the same bodies, shapes, hinges and line copied out of the game's
 //                       physics world once the stroke is kept, stepped straight on Bullet
 //                       (500 steps of 0.02 s; no rope, no scripts: balls are never removed)
 //
@@ -34,9 +35,16 @@
 
 namespace {
 
-// The game booted headless on level 1 with a fresh store.
+// The game booted headless on level 1 with a fresh store, rebuilt with `balls` balls when that
+// is not the level's own count.
 struct Game : bench::BootedGame {
-    Game() : BootedGame("level-bench") {}
+    explicit Game(int balls = 50) : BootedGame("level-bench") {
+        game::LevelManager& lm = game::LevelManager::Instance();
+        if (balls == lm.mParticleCount) return;
+        lm.mParticleCount = balls;
+        lm.ResetLevelData();
+        engine->Frame(0.01);  // the old layout goes at the end of the frame
+    }
     // Plays the reference stroke through the touch window; the timer starts with it.
     bool Draw() {
         game::StrokeBot bot;
@@ -73,7 +81,7 @@ void BM_BallPhase(benchmark::State& state) {
     int balls = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<Game>();
+        auto g = std::make_unique<Game>(int(state.range(0)));
         if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
         state.ResumeTiming();
         game::LevelManager& lm = game::LevelManager::Instance();
@@ -172,7 +180,7 @@ void BM_BallPhaseRaw(benchmark::State& state) {
     size_t bodies = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<Game>();
+        auto g = std::make_unique<Game>(int(state.range(0)));
         if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
         engine::Physics::SyncTransforms();
         auto raw = std::make_unique<RawCopy>(*engine::PhysicsWorld::Get().bulletWorld());
@@ -190,7 +198,7 @@ void BM_BallPhaseRaw(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ResetLevelData)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_BallPhase)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_BallPhaseRaw)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_BallPhase)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_BallPhaseRaw)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 #pragma once
-// Draws the rope on the same object as a smooth tube: every frame after LateUpdate (when the
-// particles moved) the object's MeshFilter gets a tube extruded along the particles, in the
-// object's local space; the MeshRenderer beside it supplies the material.
+// Draws the rope on the same object as a smooth tube: every drawn frame after LateUpdate (when
+// the particles moved) the object's MeshFilter gets a tube extruded along the particles, in the
+// object's local space; the MeshRenderer beside it supplies the material. Headless frames leave
+// the mesh as it was; Rebuild builds it on demand.
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -16,7 +17,7 @@ class RopeRenderer : public engine::Component {
     int smoothing = 2;            // extra points per particle gap (Catmull-Rom)
     float thicknessScale = 1.0f;  // tube radius = particle radius × this
 
-    // Rebuilds the tube now (the rope world calls it once per frame).
+    // Rebuilds the tube now (the rope world calls it once per drawn frame).
     void Rebuild();
 
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/render_service.h"
 #include "rope/rope.h"
 #include "rope/rope_renderer.h"
 #include "rope/rope_solver.h"
@@ -77,6 +78,10 @@ void RopeWorld::PreStep() {
 
 void RopeWorld::Draw() {
     Prune(renderers_);
+    // Nothing draws the tubes without a GL context, and building them was most of a headless
+    // frame's work; a renderer asked directly (Rebuild) still builds.
+    auto* render = engine_.FindService<engine::RenderService>();
+    if (!render || !render->hasContext()) return;
     for (auto h : std::vector(renderers_))
         if (RopeRenderer* r = h.Get(); r && r->isActiveAndEnabled()) r->Rebuild();
 }

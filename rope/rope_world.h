@@ -3,7 +3,7 @@
 //   Phase::FixedStep, FrameSlot::kRopePreStep (before the physics step): ropes find their
 //     solver, solvers re-bind attachments and move pinned particles;
 //   Phase::PostLateUpdate, FrameSlot::kRopeDraw (after the camera brain): rope renderers
-//     rebuild their tubes from the particles.
+//     rebuild their tubes from the particles, only when there is a GL context to draw them.
 #include <vector>
 
 #include "engine/core/engine.h"

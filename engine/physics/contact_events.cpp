@@ -14,10 +14,10 @@ bool Alive(const ColliderRec* r) {
            !r->collider->IsDestroying();
 }
 
-bool HasScript(const GameObject* g) {
+void AddScripts(const GameObject* g, std::vector<Handle<Script>>& out) {
+    if (!g) return;
     for (auto& c : g->components())
-        if (dynamic_cast<const Script*>(c.get())) return true;
-    return false;
+        if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
 }
 
 // Refreshes the receiver cache when either object's component list changed.
@@ -38,7 +38,10 @@ bool HasReceivers(ColliderRec& r) {
         c.bodyCount = bc;
         c.objectLast = ol;
         c.bodyLast = bl;
-        c.any = HasScript(go) || (bgo && HasScript(bgo));
+        c.scripts.clear();
+        AddScripts(go, c.scripts);
+        AddScripts(bgo, c.scripts);
+        c.any = !c.scripts.empty();
     }
     return c.any;
 }
@@ -206,28 +209,20 @@ void ContactEvents::Deliver(Kind kind, ColliderRec* self, ColliderRec* other, Ri
     Collider* mine = self->collider;
     Collider* theirs = other->collider;
     if (!mine || !theirs) return;
-    GameObject* go = mine->gameObject();
-    GameObject* bgo = self->body && self->body->rb ? self->body->rb->gameObject() : nullptr;
-    if (bgo == go) bgo = nullptr;
-    // Handles, so callbacks that destroy or add components cannot invalidate the walk.
+    // A copy of the handles, so callbacks that destroy or add components cannot invalidate
+    // the walk.
+    if (!HasReceivers(*self)) return;
     constexpr size_t kInline = 16;
     Handle<Script> inlineList[kInline];
     std::vector<Handle<Script>> more;
-    size_t n = 0;
-    auto collect = [&](GameObject* g) {
-        if (!g) return;
-        for (auto& c : g->components())
-            if (auto* s = dynamic_cast<Script*>(c.get())) {
-                if (n < kInline)
-                    inlineList[n] = Handle<Script>(s);
-                else
-                    more.emplace_back(s);
-                ++n;
-            }
-    };
-    collect(go);
-    collect(bgo);
-    if (n == 0) return;
+    const std::vector<Handle<Script>>& cached = self->receivers.scripts;
+    const size_t n = cached.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k < kInline)
+            inlineList[k] = cached[k];
+        else
+            more.push_back(cached[k]);
+    }
 
     Collision* col = nullptr;
     if (!trigger) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/script.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics_world.h"
@@ -21,11 +22,13 @@ namespace engine::physics_detail {
 
 struct BodyRec;
 
-// Whether any script could receive an event for a collider, cached against the component
-// lists of its object and its body's object (count and last id change with every add/remove).
+// The scripts that receive a collider's events (its object's, then its body's object's, in
+// component order), cached against the component lists of both objects (count and last id
+// change with every add/remove), so a contact costs no walk over the components.
 struct ReceiverCache {
     ObjectId objectLast{}, bodyLast{};
     uint32_t objectCount = ~0u, bodyCount = ~0u;
+    std::vector<Handle<Script>> scripts;
     bool any = false;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/render/install_render.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
@@ -17,6 +19,32 @@
 namespace engine {
 namespace {
 
+// Inline mesh descriptions already read: the same description gives the same mesh, as one
+// resource path does, so objects that repeat a shape share it and draw in one instanced call.
+class InlineMeshes final : public Service {
+  public:
+    explicit InlineMeshes(Engine&) {}
+    MeshPtr Read(const Json& j, FieldContext& ctx) {
+        std::string key = j.dump();
+        std::weak_ptr<Mesh>& slot = byText_[key];
+        if (MeshPtr m = slot.lock()) return m;
+        FieldContext local;
+        local.file = ctx.file;
+        MeshPtr m = MeshFromJson(j, "", local);
+        // A description with a fault is read (and logged) afresh each time, never shared.
+        if (!local.ok) {
+            ctx.ok = false;
+            byText_.erase(key);
+        } else if (m) {
+            slot = m;
+        }
+        return m;
+    }
+
+  private:
+    std::map<std::string, std::weak_ptr<Mesh>> byText_;
+};
+
 // "mesh": a resource path or an inline description.
 bool ReadMesh(const Json& j, MeshPtr& out, FieldContext& ctx) {
     if (j.is_null()) {
@@ -28,7 +56,7 @@ bool ReadMesh(const Json& j, MeshPtr& out, FieldContext& ctx) {
         if (!out) ctx.Fail("cannot load mesh '" + j.get<std::string>() + "'");
         return out != nullptr;
     }
-    out = MeshFromJson(j, "", ctx);
+    out = Engine::Get().Service<InlineMeshes>().Read(j, ctx);
     return out != nullptr;
 }
 

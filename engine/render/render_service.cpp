@@ -1,6 +1,8 @@
 #include "engine/render/render_service.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -52,6 +54,28 @@ struct Frustum {
         return true;
     }
 };
+
+// Opaque, depth-writing draws that share mesh, sub-mesh, material, texture and culling get the
+// place of the first of them, so sorting brings them together. Order among opaque draws does
+// not change the picture, except across draws that blend or leave depth alone: those keep
+// their place and no draw is moved past one (each starts a new generation of groups).
+void AssignBatches(std::vector<QueuedDraw>& queue) {
+    using Key = std::tuple<const Mesh*, int, const Material*, const Texture*, bool, int>;
+    std::map<Key, int> first;
+    int generation = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        QueuedDraw& q = queue[i];
+        q.batch = int(i);
+        if (q.state.transparentQueue()) continue;
+        if (q.state.blends() || !q.state.zwrite) {
+            ++generation;
+            continue;
+        }
+        Key k{q.item.mesh.get(), q.item.subMesh,  q.item.material,
+              q.texture.get(),   q.item.cullBack, generation};
+        q.batch = first.emplace(k, int(i)).first->second;
+    }
+}
 
 }  // namespace
 
@@ -255,12 +279,13 @@ std::vector<QueuedDraw> RenderService::BuildQueue(Camera& cam) {
         q.item = std::move(item);
         queue.push_back(std::move(q));
     }
+    AssignBatches(queue);
     std::stable_sort(queue.begin(), queue.end(), [](const QueuedDraw& a, const QueuedDraw& b) {
         if (a.state.queue != b.state.queue) return a.state.queue < b.state.queue;
         if (a.item.sortingOrder != b.item.sortingOrder)
             return a.item.sortingOrder < b.item.sortingOrder;
         if (a.state.transparentQueue()) return a.viewDepth > b.viewDepth;  // back to front
-        return false;
+        return a.batch < b.batch;
     });
     return queue;
 }

@@ -30,11 +30,15 @@ struct QueuedDraw {
     MaterialState state;
     TexturePtr texture;   // null = white
     float viewDepth = 0;  // distance along the camera's view axis
+    // Opaque draws with the same mesh, sub-mesh, material and texture share a number (the
+    // first one's place), so they sit side by side and go out as one instanced call.
+    int batch = 0;
 };
 
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;  // every GL draw, UI and post effects included
+    int instanced = 0;  // draws that went out inside another draw's call (instanced or merged)
     int triangles = 0;
     int culled = 0;
 };

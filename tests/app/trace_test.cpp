@@ -35,8 +35,8 @@ class Trace : public ::testing::Test {
 };
 
 // The bot plays level 1 twice with one seed, from the home bar through the ball phase and the
-// fight to its end: the traces are the same bytes, and every line starts with frame, t and
-// event.
+// fight to its end (the next level is built after it): the traces are the same bytes, and every
+// line starts with frame, t and event.
 TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
     for (const char* run : {"a", "b"})
         ASSERT_EQ(RunGame("--headless --autoplay 1 --seed 7 --data-dir " + (dir / run).string() +
@@ -57,8 +57,10 @@ TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
         ASSERT_EQ((++it).key(), "event");
         std::string e = j["event"];
         if (e == "level_built") {
-            ++built;
-            EXPECT_EQ(j["layout"], "Level_1");
+            // The level played, then the one its outcome screen builds.
+            if (++built == 1) {
+                EXPECT_EQ(j["layout"], "Level_1");
+            }
             EXPECT_EQ(j["balls"], 50);
         }
         if (e == "stroke") {
@@ -71,7 +73,7 @@ TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
         if (e == "hit") ++hits;
         if (e == "fight_end") ++fightEnds;
     }
-    EXPECT_EQ(built, 1);
+    EXPECT_EQ(built, 2);
     EXPECT_EQ(strokes, 1);
     EXPECT_GE(caught["attack"] + caught["speed"], 20);
     // Every ten balls of a box are one step, five at most.

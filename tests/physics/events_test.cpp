@@ -53,6 +53,18 @@ TEST(Triggers, EnterStayExitThroughAGate) {
     EXPECT_NEAR(Body(g.ball)->velocity().y, -5.0f, 1e-4f);
 }
 
+TEST(Triggers, ScriptsAddedOrRemovedDuringAPairAreHeardOrNot) {
+    Gate g;
+    DestroyImmediate(g.ballRec);
+    g.Run(20);  // the ball is inside the gate
+    auto* late = g.ball->AddComponent<Recorder>();
+    late->label = "late";
+    late->log = &g.log;
+    DestroyImmediate(g.gateRec);
+    g.Run(40);
+    EXPECT_EQ(g.log, (Log{"gate.TriggerEnter:ball", "late.TriggerExit:gate"}));
+}
+
 TEST(Triggers, OrderFollowsCreationNotSides) {
     Gate g(/*ballFirst=*/true);
     g.Run();

@@ -64,7 +64,7 @@ TEST_F(DemoWindowed, DrawsShapesTextAndParticles) {
     BuildDemoScene();
     engine.RunFrames(5);
     const RenderStats& st = RenderService::Get().lastFrameStats();
-    EXPECT_GE(st.drawCalls, 10);
+    EXPECT_GE(st.drawCalls + st.instanced, 10);  // draws that went out, merged ones included
     auto px = Screen();
     ASSERT_FALSE(px.empty());
     // Not just the clear colour: many distinct pixels.

@@ -93,6 +93,26 @@ TEST_F(DrawQueue, MissingTextureAndUnknownShaderLogOnce) {
     EXPECT_EQ(Log::ProblemCount(), after);
 }
 
+TEST_F(DrawQueue, SharedMeshAndMaterialSitTogetherButNeverPastABlendingDraw) {
+    Camera* cam = rtest::MakeCamera({0, 0, -10})->GetComponent<Camera>();
+    auto box = Mesh::Box(), ball = Mesh::Sphere();
+    auto a = Named("a", 0), b = Named("b", 0), fade = Named("fade", 0);
+    fade->SetInt("_SrcBlend", 5);  // blends, yet in the opaque queue: its place matters
+    fade->SetInt("_DstBlend", 10);
+    rtest::MakeShape("a1", box, a, {-2, 0, 0});
+    rtest::MakeShape("b1", box, b, {0, 0, 0});
+    rtest::MakeShape("a2", box, a, {2, 0, 0});
+    rtest::MakeShape("ball a", ball, a, {0, 2, 0});  // another mesh: another call
+    rtest::MakeShape("fade", box, fade, {0, -2, 0});
+    rtest::MakeShape("a3", box, a, {-2, 2, 0});
+    rtest::MakeShape("a4", box, a, {2, 2, 0});
+    std::vector<std::string> objects;
+    for (auto& q : RenderService::Get().BuildQueue(*cam))
+        objects.push_back(
+            q.item.material == a.get() && q.item.mesh == ball ? "ball a" : q.item.material->name);
+    EXPECT_EQ(objects, (std::vector<std::string>{"a", "a", "b", "ball a", "fade", "a", "a"}));
+}
+
 // A renderer of another layer that hands over half-made items.
 class Sloppy final : public Renderer {
   public:

@@ -145,6 +145,42 @@ TEST_F(GlRender, WorldTextRendersGlyphPixels) {
     EXPECT_NEAR(ink2, ink, ink / 5 + 2);
 }
 
+TEST_F(GlRender, NeighbouringTextsMergeIntoOneDrawWithTheSamePixels) {
+    if (TextSystem::Get().defaultFont().empty()) GTEST_SKIP() << "no DejaVu Sans installed";
+    WorldText* texts[3];
+    const float xs[] = {-1.4f, 0.0f, 1.4f};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* g = GameObject::Create("Label");
+        g->transform()->SetPosition({xs[i], 0, float(i) * 0.3f});
+        g->transform()->SetEulerAngles({0, 0, float(i) * 20.0f});
+        texts[i] = g->AddComponent<WorldText>();
+        texts[i]->SetText("8");
+        texts[i]->fontSize = 10;
+        texts[i]->characterSize = 1.5f;
+        texts[i]->color = i == 1 ? Color{0, 1, 1, 0.6f} : Color{1, 1, 0, 1};
+    }
+    Frame();
+    const RenderStats merged = RenderService::Get().lastFrameStats();
+    auto once = Screen();
+    // A copy of the material for the middle one keeps all three apart.
+    texts[1]->SetMaterial(std::make_shared<Material>(*TextSystem::Get().defaultMaterial()));
+    Frame();
+    const RenderStats apart = RenderService::Get().lastFrameStats();
+    auto separate = Screen();
+    EXPECT_EQ(merged.drawCalls, 1);
+    EXPECT_EQ(merged.instanced, 2);
+    EXPECT_EQ(apart.drawCalls, 3);
+    EXPECT_EQ(merged.triangles, apart.triangles);
+    ASSERT_EQ(once.size(), separate.size());
+    int ink = 0, off = 0;
+    for (size_t i = 0; i < once.size(); i += 4) {
+        ink += once[i + 1] > 100;
+        for (int c = 0; c < 3; ++c) off += std::abs(int(once[i + c]) - int(separate[i + c])) > 2;
+    }
+    EXPECT_GT(ink, 60);
+    EXPECT_EQ(off, 0);
+}
+
 TEST_F(GlRender, StandardShaderLightsFacesTowardTheLight) {
     auto white = rtest::MakeMaterial("Standard", {1, 1, 1, 1});
     rtest::MakeShape("ball", Mesh::Sphere(1.0f), white, {0, 0, 0});
@@ -300,6 +336,30 @@ TEST_F(GlRender, MirroredObjectsStayVisible) {
     q->transform()->SetLocalScale({1, 1, 1});
     Frame();
     EXPECT_TRUE(Near(Pixel(32, 32), kBlue));
+}
+
+TEST_F(GlRender, ObjectsSharingMeshAndMaterialGoOutInOneCall) {
+    auto box = Mesh::Box({0.5f, 0.5f, 0.5f});
+    auto red = rtest::MakeMaterial("Unlit/Color", {1, 0, 0, 1});
+    const float xs[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+    for (float x : xs) rtest::MakeShape("cube", box, red, {x, -1, 0});
+    rtest::MakeShape("white", box, rtest::MakeMaterial("Unlit/Color", {1, 1, 1, 1}), {0, 1, 0});
+    Frame();
+    const RenderStats& s = RenderService::Get().lastFrameStats();
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.instanced, 3);
+    EXPECT_EQ(s.triangles, 5 * 12);
+    // Each cube where its own matrix puts it, the gaps between them left clear.
+    for (float x : xs) {
+        glm::vec3 p = cam->WorldToScreenPoint({x, -1, -0.25f});
+        EXPECT_TRUE(Near(Pixel(int(p.x), int(p.y)), kRed)) << x;
+        glm::vec3 gap = cam->WorldToScreenPoint({x + 0.5f, -1, -0.25f});
+        if (x < 1) {
+            EXPECT_TRUE(Near(Pixel(int(gap.x), int(gap.y)), kBlue)) << x;
+        }
+    }
+    glm::vec3 w = cam->WorldToScreenPoint({0, 1, -0.25f});
+    EXPECT_TRUE(Near(Pixel(int(w.x), int(w.y)), kWhite));
 }
 
 TEST_F(GlRender, WithoutACameraTheScreenIsBlack) {

@@ -165,6 +165,41 @@ TEST_F(Meshes, JsonMeshesLoadAndBadOnesAreRefused) {
     EXPECT_GE(Log::ProblemCount(), before + 3);
 }
 
+TEST_F(Meshes, ObjectsRepeatingAnInlineShapeShareItsMeshUnlessItIsFaulty) {
+    auto j = Json::parse(R"({"name": "row", "children": [
+        {"name": "a", "components": [{"type": "MeshFilter", "mesh": {"primitive": "Box"}}]},
+        {"name": "b", "components": [{"type": "MeshFilter", "mesh": {"primitive": "Box"}}]},
+        {"name": "c", "components": [{"type": "MeshFilter",
+                                      "mesh": {"primitive": "Box", "size": [2, 1, 1]}}]},
+        {"name": "d", "components": [{"type": "MeshFilter",
+                                      "mesh": {"primitive": "Sphere", "rings": "many"}}]},
+        {"name": "e", "components": [{"type": "MeshFilter",
+                                      "mesh": {"primitive": "Sphere", "rings": "many"}}]}]})");
+    FieldContext ctx;
+    ctx.file = "row";
+    int before = Log::ProblemCount();
+    GameObject* row = Resources::BuildTree(j, nullptr, false, ctx);
+    ASSERT_TRUE(row);
+    auto mesh = [&](const char* n) {
+        return row->transform()->Find(n)->gameObject()->GetComponent<MeshFilter>()->mesh();
+    };
+    ASSERT_TRUE(mesh("a") && mesh("c"));
+    EXPECT_EQ(mesh("a"), mesh("b"));
+    EXPECT_NE(mesh("a"), mesh("c"));
+    ExpectBounds(*mesh("c"), {2, 1, 1});
+    // The faulty one is refused and logged for each object; it spoils no other mesh.
+    EXPECT_FALSE(mesh("d"));
+    EXPECT_FALSE(mesh("e"));
+    EXPECT_EQ(Log::ProblemCount(), before + 2);
+    EXPECT_FALSE(ctx.ok);
+    GameObject* after =
+        Resources::BuildTree(Json::parse(R"({"name": "f", "components": [{"type": "MeshFilter",
+                        "mesh": {"primitive": "Box", "size": [1, 3, 1]}}]})"),
+                             nullptr, false, ctx);
+    ASSERT_TRUE(after && after->GetComponent<MeshFilter>()->mesh());
+    ExpectBounds(*after->GetComponent<MeshFilter>()->mesh(), {1, 3, 1});
+}
+
 TEST_F(Meshes, MeshResourcesLoadFromFiles) {
     Resources::SetRoot(std::filesystem::path(LINESWORD_FIXTURE_DIR) / "render/Resources");
     auto m = Resources::Load<Mesh>("Meshes/wedge");

@@ -28,12 +28,15 @@ TEST(RopeRenderer, TubeFollowsTheParticlesInLocalSpace) {
     auto* r = MakeRope(solver, {2, 0, 0});
     r->gameObject()->AddComponent<MeshFilter>();
     r->gameObject()->AddComponent<MeshRenderer>();
-    r->gameObject()->AddComponent<rope::RopeRenderer>();
+    auto* rr = r->gameObject()->AddComponent<rope::RopeRenderer>();
     auto bp = Blueprint({{0, 0, 0}, {1, 0, 0}});
     r->SetBlueprint(bp);
     Attach(r, r->transform(), bp->groups().front());
     Attach(r, r->transform(), bp->groups().back());
     e.Frame(0.02);
+    // Headless frames draw nothing, so they leave the tube unbuilt; asking builds it.
+    EXPECT_FALSE(r->gameObject()->GetComponent<MeshFilter>()->mesh());
+    rr->Rebuild();
     auto mesh = r->gameObject()->GetComponent<MeshFilter>()->mesh();
     ASSERT_TRUE(mesh);
     ASSERT_FALSE(mesh->vertices().empty());
@@ -44,6 +47,7 @@ TEST(RopeRenderer, TubeFollowsTheParticlesInLocalSpace) {
     // Still rope: the mesh is not rebuilt.
     auto before = mesh;
     e.Frame(0.0);
+    rr->Rebuild();
     EXPECT_EQ(r->gameObject()->GetComponent<MeshFilter>()->mesh(), before);
 }
 
@@ -54,7 +58,8 @@ TEST(RopeRenderer, EmptyRopeDrawsNothingAndMissingFilterLogsOnce) {
     auto* rr = r->gameObject()->AddComponent<rope::RopeRenderer>();
     int problems = Log::ProblemCount();
     e.Frame(0.01);
-    e.Frame(0.01);
+    rr->Rebuild();
+    rr->Rebuild();
     EXPECT_EQ(Log::ProblemCount(), problems + 1);
     r->gameObject()->AddComponent<MeshFilter>();
     rr->Rebuild();

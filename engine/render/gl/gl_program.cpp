@@ -68,19 +68,20 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
+// Per instance: draws of one mesh and material go out together, each with its own matrices.
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
 uniform mat4 u_view;
-uniform mat3 u_normalMatrix;
 uniform vec4 u_texST;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_viewZ;
 void main() {
-    vec4 world = u_model * vec4(a_pos, 1.0);
+    vec4 world = a_model * vec4(a_pos, 1.0);
     gl_Position = u_viewProj * world;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * a_normal;
     v_uv = a_uv * u_texST.xy + u_texST.zw;
     v_color = a_color;
     v_viewZ = (u_view * world).z;

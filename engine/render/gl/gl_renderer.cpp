@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_program.h"
@@ -66,17 +67,22 @@ bool GlRenderer::Init(bool gles) {
         mesh_.id = depthNormals_.id = blit_ = edge_ = ui_ = 0;
         return false;
     }
-    const char* const names[] = {"u_model",       "u_viewProj",   "u_view",    "u_normalMatrix",
-                                 "u_texST",       "u_color",      "u_tex",     "u_lit",
-                                 "u_lightDir",    "u_lightColor", "u_ambient", "u_cutoff",
-                                 "u_premultiply", "u_far"};
+    const char* const names[] = {"u_viewProj", "u_view",   "u_texST",       "u_color",
+                                 "u_tex",      "u_lit",    "u_lightDir",    "u_lightColor",
+                                 "u_ambient",  "u_cutoff", "u_premultiply", "u_far"};
     for (MeshProgram* p : {&mesh_, &depthNormals_}) {
-        GLint* locs[] = {&p->model,       &p->viewProj,   &p->view,    &p->normalMatrix,
-                         &p->texST,       &p->color,      &p->tex,     &p->lit,
-                         &p->lightDir,    &p->lightColor, &p->ambient, &p->cutoff,
-                         &p->premultiply, &p->far};
-        MeshUniforms(p->id, locs, names, 14);
+        GLint* locs[] = {&p->viewProj, &p->view,   &p->texST,       &p->color,
+                         &p->tex,      &p->lit,    &p->lightDir,    &p->lightColor,
+                         &p->ambient,  &p->cutoff, &p->premultiply, &p->far};
+        MeshUniforms(p->id, locs, names, 12);
     }
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &mergeVao_);
+    glGenBuffers(1, &mergeVbo_);
+    glGenBuffers(1, &mergeIbo_);
+    SetVertexLayout(mergeVao_, mergeVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergeIbo_);
+    glBindVertexArray(0);
     blitTex_ = glGetUniformLocation(blit_, "u_tex");
     edgeTex_ = glGetUniformLocation(edge_, "u_tex");
     edgeTexel_ = glGetUniformLocation(edge_, "u_texel");
@@ -136,6 +142,10 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
     glDeleteBuffers(1, &uiIbo_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &mergeVao_);
+    glDeleteBuffers(1, &mergeVbo_);
+    glDeleteBuffers(1, &mergeIbo_);
     glDeleteTextures(1, &white_);
 }
 
@@ -218,9 +228,78 @@ void GlRenderer::SetCull(bool cull) {
     }
 }
 
+namespace {
+
+bool Mirrored(const glm::mat4& m) {
+    return glm::determinant(glm::mat3(m)) < 0;
+}
+
+// Draws that can share one instanced call: everything but the matrix is the same.
+bool SameCall(const QueuedDraw& a, const QueuedDraw& b) {
+    return a.item.mesh == b.item.mesh && a.item.subMesh == b.item.subMesh &&
+           a.item.material == b.item.material && a.texture == b.texture &&
+           a.item.cullBack == b.item.cullBack && Mirrored(a.item.model) == Mirrored(b.item.model);
+}
+
+// Small transparent draws of one material and texture, such as world texts and labels, that
+// follow each other in the back-to-front order: merged into one mesh in the same order, they
+// blend exactly as separate draws would.
+bool Mergeable(const QueuedDraw& a, const QueuedDraw& b) {
+    return b.state.transparentQueue() && a.item.material == b.item.material &&
+           a.texture == b.texture && a.item.cullBack == b.item.cullBack &&
+           Mirrored(a.item.model) == Mirrored(b.item.model) &&
+           b.item.mesh->vertices().size() <= GlRenderer::kMergeMaxVertices;
+}
+
+}  // namespace
+
+bool GlRenderer::UploadMerged(const std::vector<QueuedDraw>& draws, size_t first, size_t end,
+                              uint32_t& indexCount) {
+    mergeVertices_.clear();
+    mergeIndices_.clear();
+    for (size_t k = first; k < end; ++k) {
+        const DrawItem& item = draws[k].item;
+        const Mesh& mesh = *item.mesh;
+        if (item.subMesh < 0 || item.subMesh >= mesh.subMeshCount()) continue;
+        const uint32_t base = uint32_t(mergeVertices_.size());
+        const uint32_t count = uint32_t(mesh.vertices().size());
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        AppendVertices(mesh, item.model, nm, mergeVertices_);
+        for (uint32_t i : mesh.GetTriangles(item.subMesh))
+            mergeIndices_.push_back(base + (i < count ? i : 0));
+    }
+    indexCount = uint32_t(mergeIndices_.size());
+    if (indexCount == 0) return false;
+    glBindVertexArray(mergeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, mergeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergeVertices_.size() * sizeof(GpuVertex)),
+                 mergeVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergeIndices_.size() * sizeof(uint32_t)),
+                 mergeIndices_.data(), GL_STREAM_DRAW);
+    return true;
+}
+
 void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws,
                           bool depthNormals, RenderStats& stats) {
     const MeshProgram& p = depthNormals ? depthNormals_ : mesh_;
+    // Every draw's matrices, uploaded once for the list; each call points at its run of them.
+    // The last one is the identity, for merged draws already in world space.
+    instances_.resize(draws.size() + 1);
+    const size_t identity = draws.size();
+    std::memcpy(instances_[identity].model, glm::value_ptr(glm::mat4(1.0f)),
+                sizeof(Instance::model));
+    std::memcpy(instances_[identity].normal, glm::value_ptr(glm::mat3(1.0f)),
+                sizeof(Instance::normal));
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const glm::mat4& model = draws[i].item.model;
+        glm::mat3 nm = depthNormals ? glm::mat3(view.view * model) : glm::mat3(model);
+        nm = glm::transpose(glm::inverse(nm));
+        std::memcpy(instances_[i].model, glm::value_ptr(model), sizeof(Instance::model));
+        std::memcpy(instances_[i].normal, glm::value_ptr(nm), sizeof(Instance::normal));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
     glUseProgram(p.id);
     glm::mat4 viewProj = view.proj * view.view;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -231,12 +310,32 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
     glUniform1f(p.far, view.farPlane);
     glUniform1i(p.tex, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (const QueuedDraw& d : draws) {
+    for (size_t i = 0; i < draws.size();) {
+        const QueuedDraw& d = draws[i];
+        size_t end = i + 1;
+        while (end < draws.size() && SameCall(d, draws[end])) ++end;
         const MaterialState& s = d.state;
+        bool merged = false;
+        if (end == i + 1 && !depthNormals && s.transparentQueue() &&
+            d.item.mesh->vertices().size() <= kMergeMaxVertices)
+            while (end < draws.size() && Mergeable(d, draws[end])) {
+                ++end;
+                merged = true;
+            }
+        const size_t firstDraw = i, n = end - i;
+        i = end;
         if (depthNormals && s.transparentQueue()) continue;
-        MeshEntry* m = UseMesh(d.item.mesh);
-        if (!m || d.item.subMesh < 0 || size_t(d.item.subMesh) >= m->ranges.size()) continue;
-        auto [first, count] = m->ranges[size_t(d.item.subMesh)];
+        GLuint vao = 0;
+        uint32_t first = 0, count = 0;
+        if (merged) {
+            if (!UploadMerged(draws, firstDraw, end, count)) continue;
+            vao = mergeVao_;
+        } else {
+            MeshEntry* m = UseMesh(d.item.mesh);
+            if (!m || d.item.subMesh < 0 || size_t(d.item.subMesh) >= m->ranges.size()) continue;
+            std::tie(first, count) = m->ranges[size_t(d.item.subMesh)];
+            vao = m->vao;
+        }
         if (count == 0) continue;
         if (depthNormals) {
             SetBlend(false, GL_ONE, GL_ZERO);
@@ -246,12 +345,8 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
             SetDepth(true, s.zwrite);
         }
         SetCull(d.item.cullBack);
-        SetFrontFace(glm::determinant(glm::mat3(d.item.model)) < 0);
+        SetFrontFace(Mirrored(d.item.model));
         const Material& mat = *d.item.material;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.item.model));
-        glm::mat3 nm = depthNormals ? glm::mat3(view.view * d.item.model) : glm::mat3(d.item.model);
-        nm = glm::transpose(glm::inverse(nm));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
         glm::vec4 st =
             mat.HasProperty("_MainTex_ST") ? mat.GetColor("_MainTex_ST") : glm::vec4(1, 1, 0, 0);
         glUniform4fv(p.texST, 1, glm::value_ptr(st));
@@ -261,13 +356,29 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
         glUniform1f(p.cutoff, s.alphaTest ? s.cutoff : -1.0f);
         glUniform1i(p.premultiply, s.premultiply ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, s.usesTexture ? UseTexture(d.texture) : white_);
-        glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                       (void*)(uintptr_t(first) * sizeof(uint32_t)));
+        glBindVertexArray(vao);
+        BindInstances(merged ? identity : firstDraw);
+        const GLsizei instances = merged ? 1 : GLsizei(n);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                (void*)(uintptr_t(first) * sizeof(uint32_t)), instances);
         ++stats.drawCalls;
-        stats.triangles += int(count / 3);
+        stats.instanced += int(n) - 1;
+        stats.triangles += int(count / 3) * instances;
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::BindInstances(size_t firstDraw) {
+    // Without a base-instance call on GL 3.3 / GLES 3.0 the run's start goes in the offsets.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const uintptr_t base = firstDraw * sizeof(Instance);
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(GLuint(kModelAttribute + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              (void*)(base + offsetof(Instance, model) + sizeof(float) * 4 * c));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(GLuint(kNormalMatrixAttribute + c), 3, GL_FLOAT, GL_FALSE,
+                              sizeof(Instance),
+                              (void*)(base + offsetof(Instance, normal) + sizeof(float) * 3 * c));
 }
 
 void GlRenderer::DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& draws,

@@ -30,6 +30,9 @@ struct ViewSetup {
 
 class GlRenderer {
   public:
+    // Transparent meshes up to this size may be merged with their neighbours into one draw.
+    static constexpr size_t kMergeMaxVertices = 1024;
+
     // Null plus a log line when the context cannot run our shaders.
     static std::unique_ptr<GlRenderer> Create(bool gles);
     ~GlRenderer();
@@ -65,8 +68,19 @@ class GlRenderer {
     };
     struct MeshProgram {
         GLuint id = 0;
-        GLint model, viewProj, view, normalMatrix, texST, color, tex, lit, lightDir, lightColor,
-            ambient, cutoff, premultiply, far;
+        GLint viewProj, view, texST, color, tex, lit, lightDir, lightColor, ambient, cutoff,
+            premultiply, far;
+    };
+    struct GpuVertex {
+        float pos[3];
+        float normal[3];
+        float uv[2];
+        uint8_t color[4];
+    };
+    // One draw's matrices as the vertex shader reads them per instance.
+    struct Instance {
+        float model[16];
+        float normal[9];
     };
 
     GlRenderer() = default;
@@ -84,6 +98,17 @@ class GlRenderer {
     void DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws, bool depthNormals,
                   RenderStats& stats);
     void DrawEdges(const ViewSetup& view, RenderStats& stats);
+    // Points the bound mesh's per-instance attributes at draw `firstDraw`'s matrices.
+    void BindInstances(size_t firstDraw);
+    // The vertex attributes of `vao` over `vbo` (and the per-instance ones), left bound.
+    static void SetVertexLayout(GLuint vao, GLuint vbo);
+    static void AppendVertices(const Mesh& mesh, const glm::mat4& model, const glm::mat3& normal,
+                               std::vector<GpuVertex>& out);
+    // Streams draws [first, end) baked into world space as one mesh; false when it cannot.
+    bool UploadMerged(const std::vector<QueuedDraw>& draws, size_t first, size_t end,
+                      uint32_t& indexCount);
+    static constexpr int kModelAttribute = 4;         // a mat4: four locations
+    static constexpr int kNormalMatrixAttribute = 8;  // a mat3: three locations
     void Purge();
 
     bool gles_ = false;
@@ -93,6 +118,12 @@ class GlRenderer {
     GLint blitTex_ = -1, edgeTex_ = -1, edgeTexel_ = -1, edgeDistance_ = -1, edgeSens_ = -1,
           edgeColor_ = -1, uiScreen_ = -1, uiTex_ = -1;
     GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::vector<Instance> instances_;
+    // The streamed mesh of merged small transparent draws.
+    GLuint mergeVao_ = 0, mergeVbo_ = 0, mergeIbo_ = 0;
+    std::vector<GpuVertex> mergeVertices_;
+    std::vector<uint32_t> mergeIndices_;
     GLuint white_ = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;

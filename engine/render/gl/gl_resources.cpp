@@ -10,18 +10,55 @@
 namespace engine {
 namespace {
 
-struct GpuVertex {
-    float pos[3];
-    float normal[3];
-    float uv[2];
-    uint8_t color[4];
-};
-
 uint8_t ToByte(float v) {
     return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace
+
+void GlRenderer::SetVertexLayout(GLuint vao, GLuint vbo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          (void*)offsetof(GpuVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          (void*)offsetof(GpuVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          (void*)offsetof(GpuVertex, uv));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          (void*)offsetof(GpuVertex, color));
+    // The per-instance matrices; DrawList points them at its instance buffer.
+    for (int a = kModelAttribute; a < kNormalMatrixAttribute + 3; ++a) {
+        glEnableVertexAttribArray(GLuint(a));
+        glVertexAttribDivisor(GLuint(a), 1);
+    }
+}
+
+void GlRenderer::AppendVertices(const Mesh& mesh, const glm::mat4& model, const glm::mat3& normal,
+                                std::vector<GpuVertex>& out) {
+    const auto& v = mesh.vertices();
+    const auto& n = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& c = mesh.colors();
+    const size_t base = out.size();
+    out.resize(base + v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        GpuVertex& g = out[base + i];
+        glm::vec3 p = glm::vec3(model * glm::vec4(v[i], 1.0f));
+        std::memcpy(g.pos, &p.x, sizeof(g.pos));
+        glm::vec3 nn = normal * (i < n.size() ? n[i] : glm::vec3(0, 0, -1));
+        std::memcpy(g.normal, &nn.x, sizeof(g.normal));
+        glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
+        g.uv[0] = t.x;
+        g.uv[1] = t.y;
+        glm::vec4 col = i < c.size() ? c[i] : glm::vec4(1);
+        for (int k = 0; k < 4; ++k) g.color[k] = ToByte(col[k]);
+    }
+}
 
 void GlRenderer::Purge() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
@@ -70,20 +107,7 @@ GlRenderer::MeshEntry* GlRenderer::UseMesh(const std::shared_ptr<const Mesh>& me
         glGenVertexArrays(1, &e.vao);
         glGenBuffers(1, &e.vbo);
         glGenBuffers(1, &e.ibo);
-        glBindVertexArray(e.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                              (void*)offsetof(GpuVertex, pos));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                              (void*)offsetof(GpuVertex, normal));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                              (void*)offsetof(GpuVertex, uv));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
-                              (void*)offsetof(GpuVertex, color));
+        SetVertexLayout(e.vao, e.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
         glBindVertexArray(0);
         it = meshes_.emplace(mesh.get(), std::move(e)).first;
@@ -92,21 +116,9 @@ GlRenderer::MeshEntry* GlRenderer::UseMesh(const std::shared_ptr<const Mesh>& me
     e.lastFrame = frame_;
     if (e.version != mesh->version()) {
         const auto& v = mesh->vertices();
-        const auto& n = mesh->normals();
-        const auto& uv = mesh->uv();
-        const auto& c = mesh->colors();
-        std::vector<GpuVertex> data(v.size());
-        for (size_t i = 0; i < v.size(); ++i) {
-            GpuVertex& g = data[i];
-            std::memcpy(g.pos, &v[i].x, sizeof(g.pos));
-            glm::vec3 nn = i < n.size() ? n[i] : glm::vec3(0, 0, -1);
-            std::memcpy(g.normal, &nn.x, sizeof(g.normal));
-            glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
-            g.uv[0] = t.x;
-            g.uv[1] = t.y;
-            glm::vec4 col = i < c.size() ? c[i] : glm::vec4(1);
-            for (int k = 0; k < 4; ++k) g.color[k] = ToByte(col[k]);
-        }
+        std::vector<GpuVertex> data;
+        data.reserve(v.size());
+        AppendVertices(*mesh, glm::mat4(1.0f), glm::mat3(1.0f), data);
         std::vector<uint32_t> idx;
         idx.reserve(mesh->indexCount());
         e.ranges.clear();
