@@ -364,6 +364,7 @@ void WriteFightAssets(const Writer& write) {
     write("Material/Jiesuan/y", {{"shader", "Standard"}, {"color", "#ffdc5a"}});
     // The arena stands on grass: ground the eye never takes for the sky.
     write("Material/Fight/Ground", {{"shader", "Standard"}, {"color", "#6f9a4a"}});
+    write("Material/Fight/Soil", {{"shader", "Standard"}, {"color", "#7a5a3a"}});
     J flash = Spark("#fff6c8", 40, 4.0f, 0.25f, 0.6f);
     flash["shape"] = "Sphere";
     write("Fx/hecheng", {{"name", "hecheng"}, {"components", J::array({flash})}});
@@ -374,15 +375,26 @@ namespace {
 // The top of a gallery pedestal above its centre (a cylinder 0.6 high).
 constexpr float kPedestalTop = 0.3f;
 
-// The fight cameras that follow the boss stand behind the player's shoulder.
+// The fight cameras that follow the boss stand behind the player's shoulder. They and the
+// run's camera look down a little (raised to keep the fighters where they were), so the
+// ground shows behind the fighters up to a horizon near the top.
+constexpr float kFightTilt = 6.0f;
 void SetFollowOffsets(J& node) {
     if (node.is_object()) {
         const std::string n = node.value("name", "");
-        if ((n == "CM5" || n == "CM6") && node.contains("components"))
+        const float lift = std::tan(kFightTilt * 3.14159265f / 180.0f);
+        if (n == "CM3") {
+            node["position"] = V(node["position"][0].get<float>(), 3.0f + 18.0f * lift,
+                                 node["position"][2].get<float>());
+            node["rotation"] = V(kFightTilt, 0, 0);
+        }
+        if ((n == "CM5" || n == "CM6") && node.contains("components")) {
+            node["rotation"] = V(kFightTilt, 0, 0);
             for (J& c : node["components"])
                 if (c.value("type", "") == "VirtualCamera")
-                    c["followOffset"] =
-                        n == "CM5" ? V(-2.5f, 3.2f, -13.0f) : V(-2.5f, 3.5f, -12.0f);
+                    c["followOffset"] = n == "CM5" ? V(-2.5f, 3.2f + 13.0f * lift, -13.0f)
+                                                   : V(-2.5f, 3.5f + 12.0f * lift, -12.0f);
+        }
         for (auto& [k, v] : node.items()) SetFollowOffsets(v);
     } else if (node.is_array()) {
         for (J& v : node) SetFollowOffsets(v);
@@ -413,11 +425,17 @@ void LayFightArena(J& objects, float x) {
         for (J& c : o["children"]) {
             const std::string n = c.value("name", "");
             if (n == "Floor") {
-                // A block of ground under the fighters, the whole track and the gallery: the
-                // level view looks along it, so its front face is the ground it shows.
-                c["position"] = V(0, -5.0f, 22.5f);
-                c["components"] = J::array(
-                    {Mesh("Box", {{"size", V(60, 10, 75)}}), Renderer("Material/Fight/Ground")});
+                // Grass under the fighters, the whole track and the gallery. The cameras stand
+                // lower than half their view, so the bottom of the screen looks from under the
+                // ground: those rays meet a wall of soil beyond the track's end.
+                c["position"] = V(0, 0, 15.0f);
+                c["components"] = J::array({Mesh("Plane", {{"size", J::array({60, 100})}}),
+                                            Renderer("Material/Fight/Ground")});
+                c["children"] =
+                    J::array({J{{"name", "Soil"},
+                                {"position", V(0, -40.0f, 50.5f)},
+                                {"components", J::array({Mesh("Box", {{"size", V(60, 80, 1)}}),
+                                                         Renderer("Material/Fight/Soil")})}}});
             }
             if (n == "Boss") c["position"] = V(0.7f, 0, 2.0f);
             if (n == "Dizuo") {
