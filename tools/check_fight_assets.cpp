@@ -1,5 +1,6 @@
 #include "tools/check_fight_assets.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
+#include "game/fight/sword_parts.h"
 #include "game/level/shpere_item.h"
 #include "uikit/gcomponent.h"
 #include "uikit/package.h"
@@ -98,36 +100,47 @@ std::string Signature(GameObject* g) {
     return s;
 }
 
-float Length(GameObject* g) {
+// A part's main size: a blade's length, a hilt's guard.
+float MainSize(GameObject* g) {
     auto* mf = g->GetComponent<engine::MeshFilter>();
-    return mf && mf->mesh() ? mf->mesh()->bounds().extents.y * 2 : 0;
+    if (!mf || !mf->mesh()) return 0;
+    auto e = mf->mesh()->bounds().extents;
+    return 2 * std::max({e.x, e.y, e.z});
 }
 
 void CheckSwordParts(const Need& need) {
-    std::set<std::string> looks;
+    std::set<std::string> names, looks;
     for (int n = 1; n <= 27; ++n)
-        for (const char* kind : {"JS_", "JB_"}) {
-            std::string path = "Prefabs/Sword/" + std::string(kind) + std::to_string(n);
-            GameObject* g = engine::Resources::LoadTemplate(path);
-            if (!need(g != nullptr, "missing template '" + path + "'")) continue;
-            need(looks.insert(Signature(g)).second, path + ": looks like another part");
-            if (kind[1] == 'S')
-                for (int e = 1; e <= 9; ++e) {
-                    Transform* fx = g->transform()->Find("Effect" + std::to_string(e));
-                    need(fx && fx->gameObject()->GetComponent<engine::ParticleSystem>(),
-                         path + ": no particle child 'Effect" + std::to_string(e) + "'");
-                }
+        for (const char* kind : {"JS_", "JB_"}) names.insert(kind + std::to_string(n));
+    const auto& table = game::Update_Config::GetAll();
+    for (game::SwordSlot slot : {game::SwordSlot::Blade, game::SwordSlot::Hilt})
+        for (int g = 1; g <= int(table.size()); ++g)
+            names.insert(game::SwordPartName(table, slot, g));
+    for (const std::string& name : names) {
+        std::string path = "Prefabs/Sword/" + name;
+        GameObject* g = engine::Resources::LoadTemplate(path);
+        if (!need(g != nullptr, "missing template '" + path + "'")) continue;
+        need(looks.insert(Signature(g)).second, path + ": looks like another part");
+        if (name[1] == 'S')
+            for (int e = 1; e <= 9; ++e) {
+                Transform* fx = g->transform()->Find("Effect" + std::to_string(e));
+                need(fx && fx->gameObject()->GetComponent<engine::ParticleSystem>(),
+                     path + ": no particle child 'Effect" + std::to_string(e) + "'");
+            }
+    }
+    // Grade by grade, each slot's part grows and never loses a piece.
+    for (game::SwordSlot slot : {game::SwordSlot::Blade, game::SwordSlot::Hilt}) {
+        float last = 0;
+        int pieces = 0;
+        for (int g = 1; g <= int(table.size()); ++g) {
+            const std::string path = "Prefabs/Sword/" + game::SwordPartName(table, slot, g);
+            GameObject* t = engine::Resources::LoadTemplate(path);
+            if (!t) continue;
+            need(MainSize(t) > last && CountRenderers(t->transform()) >= pieces,
+                 path + ": smaller or plainer than grade " + std::to_string(g - 1) + "'s");
+            last = MainSize(t);
+            pieces = CountRenderers(t->transform());
         }
-    // Where the upgrade table first shows each part, the next grade's blade is never shorter.
-    std::set<std::string> seen;
-    float last = 0;
-    for (int g = 1; g <= int(game::Update_Config::GetAll().size()); ++g) {
-        const std::string& b = game::Update_Config::Get(std::to_string(g))->PERFAB_2;
-        if (!seen.insert(b).second) continue;
-        GameObject* t = engine::Resources::LoadTemplate("Prefabs/Sword/" + b);
-        if (!t) continue;
-        need(Length(t) >= last, "Prefabs/Sword/" + b + ": plainer than a lower grade's blade");
-        last = std::max(last, Length(t));
     }
 }
 

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
+#include "game/fight/sword_parts.h"
 
 namespace fightgen {
 
@@ -360,6 +362,9 @@ void WriteFightAssets(const Writer& write) {
         write("Material/Jiesuan/y" + std::to_string(k), {{"shader", "Standard"}, {"color", c}});
     }
     write("Material/Jiesuan/y", {{"shader", "Standard"}, {"color", "#ffdc5a"}});
+    // The arena stands on grass: ground the eye never takes for the sky.
+    write("Material/Fight/Ground", {{"shader", "Standard"}, {"color", "#6f9a4a"}});
+    write("Material/Fight/Soil", {{"shader", "Standard"}, {"color", "#7a5a3a"}});
     J flash = Spark("#fff6c8", 40, 4.0f, 0.25f, 0.6f);
     flash["shape"] = "Sphere";
     write("Fx/hecheng", {{"name", "hecheng"}, {"components", J::array({flash})}});
@@ -367,15 +372,29 @@ void WriteFightAssets(const Writer& write) {
 
 namespace {
 
-// The fight cameras that follow the boss stand behind the player's shoulder.
+// The top of a gallery pedestal above its centre (a cylinder 0.6 high).
+constexpr float kPedestalTop = 0.3f;
+
+// The fight cameras that follow the boss stand behind the player's shoulder. They and the
+// run's camera look down a little (raised to keep the fighters where they were), so the
+// ground shows behind the fighters up to a horizon near the top.
+constexpr float kFightTilt = 6.0f;
 void SetFollowOffsets(J& node) {
     if (node.is_object()) {
         const std::string n = node.value("name", "");
-        if ((n == "CM5" || n == "CM6") && node.contains("components"))
+        const float lift = std::tan(kFightTilt * 3.14159265f / 180.0f);
+        if (n == "CM3") {
+            node["position"] = V(node["position"][0].get<float>(), 3.0f + 18.0f * lift,
+                                 node["position"][2].get<float>());
+            node["rotation"] = V(kFightTilt, 0, 0);
+        }
+        if ((n == "CM5" || n == "CM6") && node.contains("components")) {
+            node["rotation"] = V(kFightTilt, 0, 0);
             for (J& c : node["components"])
                 if (c.value("type", "") == "VirtualCamera")
-                    c["followOffset"] =
-                        n == "CM5" ? V(-2.5f, 3.2f, -13.0f) : V(-2.5f, 3.5f, -12.0f);
+                    c["followOffset"] = n == "CM5" ? V(-2.5f, 3.2f + 13.0f * lift, -13.0f)
+                                                   : V(-2.5f, 3.5f + 12.0f * lift, -12.0f);
+        }
         for (auto& [k, v] : node.items()) SetFollowOffsets(v);
     } else if (node.is_array()) {
         for (J& v : node) SetFollowOffsets(v);
@@ -398,10 +417,26 @@ void LayFightArena(J& objects, float x) {
         }
     }
     for (J& o : objects) {
+        // The gallery bosses are placed 5 up and 1 to the left of their pedestal's centre:
+        // their parent makes up for it, so they stand on the pedestal's top.
+        if (o.value("name", "") == "IdelBoss") o["position"] = V(1.0f, kPedestalTop - 5.0f, 0);
         if (o.value("name", "") != "Fight") continue;
         J kids = J::array();
         for (J& c : o["children"]) {
             const std::string n = c.value("name", "");
+            if (n == "Floor") {
+                // Grass under the fighters, the whole track and the gallery. The cameras stand
+                // lower than half their view, so the bottom of the screen looks from under the
+                // ground: those rays meet a wall of soil beyond the track's end.
+                c["position"] = V(0, 0, 15.0f);
+                c["components"] = J::array({Mesh("Plane", {{"size", J::array({60, 100})}}),
+                                            Renderer("Material/Fight/Ground")});
+                c["children"] =
+                    J::array({J{{"name", "Soil"},
+                                {"position", V(0, -40.0f, 50.5f)},
+                                {"components", J::array({Mesh("Box", {{"size", V(60, 80, 1)}}),
+                                                         Renderer("Material/Fight/Soil")})}}});
+            }
             if (n == "Boss") c["position"] = V(0.7f, 0, 2.0f);
             if (n == "Dizuo") {
                 // The boss gallery stands along the right of the track, facing it.
@@ -440,21 +475,24 @@ void LayFightArena(J& objects, float x) {
 
 namespace {
 
-// Rank of every part number 1..27: its first grade in the upgrade table, then the bosses'
-// parts in the order the bosses come. A higher rank is longer, broader and richer.
-std::map<int, int> PartRanks() {
-    std::map<int, int> rank;
+// Every part name of one slot in the order of its richness: the part each grade shows, grade
+// by grade, then the bosses' parts in the order the bosses come, then any number left of
+// 1..27. A later part is longer, broader and richer.
+std::vector<std::string> PartOrder(game::SwordSlot slot) {
+    const auto& table = game::Update_Config::GetAll();
+    std::vector<std::string> order;
     auto add = [&](const std::string& name) {
-        int n = std::atoi(name.c_str() + 3);
-        if (n > 0 && !rank.count(n)) rank[n] = int(rank.size());
+        if (!name.empty() && std::find(order.begin(), order.end(), name) == order.end())
+            order.push_back(name);
     };
-    for (int g = 1; g <= int(game::Update_Config::GetAll().size()); ++g)
-        add(game::Update_Config::Get(std::to_string(g))->PERFAB_2);
-    for (int i = 1; i <= int(game::Boss_Config::GetAll().size()); ++i)
-        add(game::Boss_Config::Get(std::to_string(i))->SwordPerfab_1);
-    for (int n = 1; n <= 27; ++n)
-        if (!rank.count(n)) rank[n] = int(rank.size());
-    return rank;
+    for (int g = 1; g <= int(table.size()); ++g) add(game::SwordPartName(table, slot, g));
+    const bool blade = slot == game::SwordSlot::Blade;
+    for (int i = 1; i <= int(game::Boss_Config::GetAll().size()); ++i) {
+        const auto* row = game::Boss_Config::Get(std::to_string(i));
+        add(blade ? row->SwordPerfab_1 : row->Perfab_2);
+    }
+    for (int n = 1; n <= 27; ++n) add((blade ? "JS_" : "JB_") + std::to_string(n));
+    return order;
 }
 
 std::string Hex(float r, float g, float b) {
@@ -474,22 +512,25 @@ std::string BladeColor(float t) {
 }  // namespace
 
 void WriteSwords(const Writer& write) {
-    std::map<int, int> rank = PartRanks();
-    const float top = float(rank.size() - 1);
-    for (auto [n, r] : rank) {
-        const float t = float(r) / top;
-        const std::string js = "JS_" + std::to_string(n), jb = "JB_" + std::to_string(n);
-        const std::string bladeMat = "Material/Sword/" + js, hiltMat = "Material/Sword/" + jb;
+    const std::vector<std::string> blades = PartOrder(game::SwordSlot::Blade);
+    const std::vector<std::string> hilts = PartOrder(game::SwordSlot::Hilt);
+    for (size_t i = 0; i < blades.size(); ++i) {
+        // t runs from 0 (plain) to 1 (the richest); r counts the same steps in 27ths, the
+        // scale the looks were first drawn at.
+        const float t = float(i) / float(blades.size() - 1), r = 26.0f * t;
+        const std::string& js = blades[i];
+        const std::string bladeMat = "Material/Sword/" + js;
+        const std::string trimMat = "Material/Sword/" + js + "_Trim";
         write(bladeMat, {{"shader", "Standard"}, {"color", BladeColor(t)}});
-        write(hiltMat, {{"shader", "Standard"},
+        write(trimMat, {{"shader", "Standard"},
                         {"color", Hex(0.45f + 0.4f * t, 0.30f + 0.35f * t, 0.15f + 0.2f * t)}});
-        const float len = 1.1f + 0.05f * float(r), w = 0.1f + 0.005f * float(r);
+        const float len = 1.1f + 0.05f * r, w = 0.1f + 0.005f * r;
         J kids = J::array();
         for (int e = 1; e <= 9; ++e) {
-            J fx = Spark("#80e0ff", 0, 0.2f, 0.15f + 0.005f * float(r), 0.6f);
+            J fx = Spark("#80e0ff", 0, 0.2f, 0.15f + 0.005f * r, 0.6f);
             fx["loop"] = true;
             fx["playOnAwake"] = true;
-            fx["rateOverTime"] = 12 + r;
+            fx["rateOverTime"] = 12 + int(r);
             fx.erase("bursts");
             kids.push_back(J{{"name", "Effect" + std::to_string(e)},
                              {"active", false},
@@ -501,7 +542,7 @@ void WriteSwords(const Writer& write) {
                 J{{"name", "Fuller"},
                   {"position", V(0, 0, -0.025f)},
                   {"components", J::array({Mesh("Box", {{"size", V(w * 0.3f, len * 0.8f, 0.01f)}}),
-                                           Renderer(hiltMat)})}});
+                                           Renderer(trimMat)})}});
         if (r >= 11)
             kids.push_back(
                 J{{"name", "Tip"},
@@ -510,7 +551,7 @@ void WriteSwords(const Writer& write) {
                   {"components", J::array({Mesh("Box", {{"size", V(w * 0.7f, w * 0.7f, 0.05f)}}),
                                            Renderer(bladeMat)})}});
         if (r >= 17)
-            for (int k = 0; k < 2 + (r - 17) / 3; ++k)
+            for (int k = 0; k < 2 + int(r - 17) / 3; ++k)
                 for (float side : {-1.0f, 1.0f})
                     kids.push_back(
                         J{{"name", "Spike"},
@@ -526,38 +567,46 @@ void WriteSwords(const Writer& write) {
                 J::array({Mesh("Box", {{"size", V(w, len, 0.04f)}}), Renderer(bladeMat)})},
                {"position", V(0, len * 0.5f + 0.15f, 0)},
                {"children", kids}});
-        const float guard = 0.36f + 0.015f * float(r);
-        J hk = J::array(
-            {J{{"name", "Grip"},
-               {"position", V(0, -0.2f, 0)},
-               {"components", J::array({Mesh("Cylinder", {{"radius", 0.045f + 0.001f * float(r)},
-                                                          {"height", 0.3f + 0.005f * float(r)}}),
-                                        Renderer(hiltMat)})}}});
+    }
+    for (size_t i = 0; i < hilts.size(); ++i) {
+        const float t = float(i) / float(hilts.size() - 1), r = 26.0f * t;
+        const std::string& jb = hilts[i];
+        const std::string hiltMat = "Material/Sword/" + jb;
+        const std::string trimMat = "Material/Sword/" + jb + "_Trim";
+        write(hiltMat, {{"shader", "Standard"},
+                        {"color", Hex(0.45f + 0.4f * t, 0.30f + 0.35f * t, 0.15f + 0.2f * t)}});
+        write(trimMat, {{"shader", "Standard"}, {"color", BladeColor(t)}});
+        const float guard = 0.36f + 0.015f * r;
+        J hk =
+            J::array({J{{"name", "Grip"},
+                        {"position", V(0, -0.2f, 0)},
+                        {"components", J::array({Mesh("Cylinder", {{"radius", 0.045f + 0.001f * r},
+                                                                   {"height", 0.3f + 0.005f * r}}),
+                                                 Renderer(hiltMat)})}}});
         if (r >= 4)
-            hk.push_back(
-                J{{"name", "Pommel"},
-                  {"position", V(0, -0.38f - 0.0025f * float(r), 0)},
-                  {"components", J::array({Mesh("Sphere", {{"radius", 0.05f + 0.002f * float(r)}}),
-                                           Renderer(bladeMat)})}});
+            hk.push_back(J{
+                {"name", "Pommel"},
+                {"position", V(0, -0.38f - 0.0025f * r, 0)},
+                {"components",
+                 J::array({Mesh("Sphere", {{"radius", 0.05f + 0.002f * r}}), Renderer(trimMat)})}});
         if (r >= 9)
             for (float side : {-1.0f, 1.0f})
-                hk.push_back(J{{"name", "GuardEnd"},
-                               {"position", V(side * guard * 0.5f, 0.03f, 0)},
-                               {"components",
-                                J::array({Mesh("Sphere", {{"radius", 0.05f + 0.002f * float(r)}}),
-                                          Renderer(bladeMat)})}});
+                hk.push_back(
+                    J{{"name", "GuardEnd"},
+                      {"position", V(side * guard * 0.5f, 0.03f, 0)},
+                      {"components", J::array({Mesh("Sphere", {{"radius", 0.05f + 0.002f * r}}),
+                                               Renderer(trimMat)})}});
         if (r >= 15)
-            hk.push_back(J{
-                {"name", "Gem"},
-                {"position", V(0, 0, -0.06f)},
-                {"components",
-                 J::array({Mesh("Sphere", {{"radius", 0.04f + 0.001f * float(r)}}),
-                           Renderer("Material/EffectSword/Effect" + std::to_string(1 + r % 9))})}});
+            hk.push_back(
+                J{{"name", "Gem"},
+                  {"position", V(0, 0, -0.06f)},
+                  {"components", J::array({Mesh("Sphere", {{"radius", 0.04f + 0.001f * r}}),
+                                           Renderer("Material/EffectSword/Effect" +
+                                                    std::to_string(1 + int(r) % 9))})}});
         write("Prefabs/Sword/" + jb,
               {{"name", jb},
-               {"components",
-                J::array({Mesh("Box", {{"size", V(guard, 0.08f + 0.002f * float(r), 0.1f)}}),
-                          Renderer(hiltMat)})},
+               {"components", J::array({Mesh("Box", {{"size", V(guard, 0.08f + 0.002f * r, 0.1f)}}),
+                                        Renderer(hiltMat)})},
                {"children", hk}});
     }
 }

@@ -26,8 +26,9 @@ inline J Burst(const std::string& color, int count, float speed, float size, flo
 
 void WriteFighters(const Writer& write);
 void WriteFightAssets(const Writer& write);
-// Blades JS_1..27 and hilts JB_1..27, richer the later the upgrade table (then the bosses) uses
-// them, so a higher grade never shows a plainer part.
+// Blades JS_1..27 and hilts JB_1..27 with the grades' own variants (game/fight/sword_parts.h),
+// richer the later the upgrade table (then the bosses) shows them, so a higher grade never
+// shows a smaller or plainer part.
 void WriteSwords(const Writer& write);
 // Replaces the arena object "Fight" of `objects` (the scene's top-level list) by the fight
 // arena and adds the fight's points; `x` is the arena's world x.

@@ -13,6 +13,7 @@
 #include "game/drawing/draw_line.h"
 #include "game/fight/fight_stats.h"
 #include "game/fight/player_entity.h"
+#include "game/fight/sword_parts.h"
 #include "game/level/box_entity.h"
 #include "game/level/level_manager.h"
 #include "game/level/shpere_item.h"
@@ -130,7 +131,7 @@ void FightStaging::RefreshWeapon(LevelManager& lm, int type) {
         part = nullptr;
         const char* point = speed ? "Position/Jb_Point" : "Position/Js_Point";
         if (const Update_ConfigData* row = GradeRow(table, g)) {
-            const std::string& name = speed ? row->PERFAB_3 : row->PERFAB_2;
+            std::string name = SwordPartName(table, speed ? SwordSlot::Hilt : SwordSlot::Blade, g);
             engine::GameObject* tmpl = engine::Resources::LoadTemplate("Prefabs/Sword/" + name);
             if (tmpl) part = engine::Instantiate(tmpl, Find(point))->transform();
             SetTxt(speed ? "Position/Jb_Point/Txt" : "Position/Js_Point/Txt",

@@ -24,6 +24,7 @@
 #include "game/fight/fight_record.h"
 #include "game/fight/fight_staging.h"
 #include "game/fight/player_entity.h"
+#include "game/fight/sword_parts.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
 
@@ -237,14 +238,18 @@ void LevelManager::BuildPlayerSword() {
     engine::Transform* jb = FindTransform("Position/Jb_Point");
     engine::Transform* js = FindTransform("Position/Js_Point");
     if (speed) {
-        JbPrefab = SpawnSwordPart(speed->PERFAB_3, "Position/Jb_Point", 1);
+        JbPrefab = SpawnSwordPart(
+            SwordPartName(Update_Config::GetAll(), SwordSlot::Hilt, mBuiltSpeedGrade),
+            "Position/Jb_Point", 1);
         if (engine::Transform* txt = jb ? jb->Find("Txt") : nullptr) {
             SetLabel(txt, speed->DESC_1);
             txt->gameObject()->SetActive(true);
         }
     }
     if (att) {
-        JsPrefab = SpawnSwordPart(att->PERFAB_2, "Position/Js_Point", 1);
+        JsPrefab =
+            SpawnSwordPart(SwordPartName(Update_Config::GetAll(), SwordSlot::Blade, mBuiltAttGrade),
+                           "Position/Js_Point", 1);
         if (engine::Transform* txt = js ? js->Find("Txt") : nullptr) {
             SetLabel(txt, att->DESC_1);
             txt->gameObject()->SetActive(true);

@@ -1,5 +1,7 @@
 // The fight HUD on a real fight: bars and panels, damage numbers from a pool, hidden sides,
 // and the listening that ends with every hide.
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "game/ui/screens/fight_com.h"
 #include "tests/game/fight_support.h"
 #include "uikit/gimage.h"
@@ -95,5 +97,80 @@ TEST_F(FightHud, EveryHideEndsTheListeningCloseAllIncluded) {
     WindowManager::Instance().CloseWnd("FightCom");
     EXPECT_FALSE(hud->listening());
 }
+
+struct ScreenSize {
+    const char* name;
+    int w, h;
+};
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class HudFit : public FightHud, public ::testing::WithParamInterface<ScreenSize> {
+  protected:
+    static uikit::Rect Box(uikit::GObject* o) { return {o->x(), o->y(), o->width(), o->height()}; }
+    static bool Overlap(const uikit::Rect& a, const uikit::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    // A point of the world where it shows in the HUD's space.
+    static engine::Vec2 OnHud(engine::Vec3 world) {
+        uikit::GRoot& root = uikit::GRoot::Get();
+        engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return root.GlobalToLocal({s.x, root.height() * root.contentScaleFactor() - s.y});
+    }
+};
+
+// On a tall phone, a taller one and a tablet the panels keep to their edges, the bars stand
+// over their fighters' heads, also when one moves, and nothing covers anything else or leaves
+// the screen.
+TEST_P(HudFit, PanelsKeepToTheirEdgesAndBarsFollowTheHeadsWithoutOverlap) {
+    engine::Screen::SetResolution(GetParam().w, GetParam().h);
+    FightCom* hud = Open();
+    ASSERT_TRUE(hud);
+    boss()->speed = 100;  // the boss holds back
+    boss()->curCd = 100;
+    for (bool later : {false, true}) {
+        if (later) {  // the boss leaps: its bar goes with it
+            engine::Vec3 at = boss()->transform()->position();
+            boss()->transform()->SetPosition(at + engine::Vec3(0, 1.5f, 0));
+            RunSeconds(3);
+        }
+        SCOPED_TRACE(later ? "the boss leapt" : "as the HUD opens");
+        engine::Vec2 size = hud->contentPane()->size();
+        EXPECT_EQ(size, uikit::GRoot::Get().size());
+        uikit::GObject* all[] = {hud->BossCom.Get(), hud->PlayerCom.Get(), hud->BossBar.Get(),
+                                 hud->PlayerBar.Get()};
+        for (int i = 0; i < 4; ++i) {
+            uikit::Rect a = Box(all[i]);
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= size.x && a.y + a.h <= size.y)
+                << all[i]->name() << " leaves the screen";
+            for (int j = i + 1; j < 4; ++j)
+                EXPECT_FALSE(Overlap(a, Box(all[j])))
+                    << all[i]->name() << " covers " << all[j]->name();
+        }
+        // The boss's panel at the top, the player's at the bottom, both centred.
+        EXPECT_NEAR(hud->BossCom->y(), 330, 0.5f);
+        EXPECT_NEAR(hud->PlayerCom->y() + hud->PlayerCom->height(), size.y - 140, 0.5f);
+        for (uikit::GObject* p : {all[0], all[1]})
+            EXPECT_NEAR(p->x() + p->width() * 0.5f, size.x * 0.5f, 0.5f);
+        struct Side {
+            uikit::GObject* bar;
+            engine::Transform* fighter;
+        };
+        for (Side s : {Side{hud->BossBar.Get(), boss()->transform()},
+                       Side{hud->PlayerBar.Get(), player()->transform()}}) {
+            engine::Vec2 head = OnHud(s.fighter->Find("Hips/Spine/Chest/Head")->position());
+            EXPECT_LE(s.bar->y() + s.bar->height(), head.y) << s.bar->name() << " below the head";
+            EXPECT_GT(s.bar->y() + s.bar->height(), head.y - 200) << s.bar->name() << " far up";
+            EXPECT_TRUE(head.x > s.bar->x() - 40 && head.x < s.bar->x() + s.bar->width() + 40)
+                << s.bar->name() << " is not over its fighter";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudFit,
+                         ::testing::Values(ScreenSize{"phone_540x960", 540, 960},
+                                           ScreenSize{"tall_540x1170", 540, 1170},
+                                           ScreenSize{"tablet_600x800", 600, 800}));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/content/update_config.h"
+#include "game/fight/sword_parts.h"
 #include "game/level/box_entity.h"
 #include "game/level/shpere_item.h"
 #include "tests/game/fight_support.h"
@@ -59,8 +60,12 @@ class Staging : public test::FightFixture {
             jb = lm().JbPrefab.Id();
         }
     }
-    static std::string Blade(int g) { return Update_Config::Get(std::to_string(g))->PERFAB_2; }
-    static std::string Hilt(int g) { return Update_Config::Get(std::to_string(g))->PERFAB_3; }
+    static std::string Blade(int g) {
+        return SwordPartName(Update_Config::GetAll(), SwordSlot::Blade, g);
+    }
+    static std::string Hilt(int g) {
+        return SwordPartName(Update_Config::GetAll(), SwordSlot::Hilt, g);
+    }
 };
 
 class GradeSwaps : public Staging, public ::testing::WithParamInterface<SwapCase> {};

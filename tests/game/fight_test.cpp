@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/material.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/content/update_config.h"
@@ -321,6 +324,77 @@ TEST_F(Fight, TheBodyIsOneMeshTheBonesBend) {
         EXPECT_LT(after.bounds().extents.y, before.bounds().extents.y * 0.8f)
             << f->gameObject()->name();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The gallery bosses stand on their pedestals' tops (not in the air above them), and the
+// arena's ground does not melt into the sky behind it.
+TEST_F(Fight, TheGalleryBossesStandOnTheirPedestalsOnGroundUnlikeTheSky) {
+    BootOn(1);
+    engine::Transform* gallery = engine::GameObject::Find("IdelBoss")->transform();
+    engine::Transform* pedestals = engine::GameObject::Find("Fight/Dizuo")->transform();
+    ASSERT_GE(gallery->childCount(), 1);
+    for (int i = 0; i < gallery->childCount(); ++i) {
+        engine::Transform* b = gallery->GetChild(i);
+        engine::Transform* ped = pedestals->GetChild(i);
+        SCOPED_TRACE(b->gameObject()->name());
+        auto* mf = ped->gameObject()->GetComponent<engine::MeshFilter>();
+        ASSERT_TRUE(mf && mf->mesh());
+        const auto box = mf->mesh()->bounds();
+        const engine::Vec3 feet = b->position(), centre = ped->position();
+        EXPECT_LT(glm::length(engine::Vec2(feet.x - centre.x, feet.z - centre.z)),
+                  box.extents.x * 0.5f);
+        EXPECT_NEAR(feet.y, centre.y + box.center.y + box.extents.y, 0.02f);
+    }
+    engine::GameObject* floor = engine::GameObject::Find("Fight/Floor");
+    ASSERT_TRUE(floor);
+    auto* r = floor->GetComponent<engine::Renderer>();
+    ASSERT_TRUE(r && r->sharedMaterial());
+    engine::Color ground = r->sharedMaterial()->color();
+    engine::Color sky = engine::Camera::main()->clearColor;
+    EXPECT_GT(glm::length(engine::Vec3(ground) - engine::Vec3(sky)), 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The death pose read again (a second look at the finished "diestar", or a late call) starts
+// no second flight: one landing, one fight end, one victory window, even after the first one
+// has been closed.
+TEST_F(Fight, TheDeathPoseSeenTwiceFliesOnce) {
+    std::filesystem::path trace = dir / "trace.jsonl";
+    StartFight(1);
+    ASSERT_TRUE(Trace::Open(trace.string()));
+    boss()->OnHit(float(boss()->hp));
+    ASSERT_TRUE(boss()->isDead);
+    int frames = 0;
+    while (boss()->curAnimState == "diestar" && frames++ < 500) engine.RunFrames(1);
+    ASSERT_EQ(boss()->curAnimState, "Falling_Back");
+    boss()->OnFallingBack();
+    frames = 0;
+    while (!WindowManager::Instance().WndIsShowing("EndCom") && frames++ < 1000)
+        engine.RunFrames(1);
+    ASSERT_TRUE(WindowManager::Instance().WndIsShowing("EndCom"));
+    // The reward taken and the window closed, a late look at the pose must not fly again.
+    WindowManager::Instance().CloseWnd("EndCom");
+    boss()->OnFallingBack();
+    RunSeconds(4);
+    EXPECT_FALSE(WindowManager::Instance().WndIsShowing("EndCom"));
+    Trace::Close();
+    std::ifstream in(trace);
+    std::string line;
+    int ends = 0, victories = 0;
+    while (std::getline(in, line)) {
+        ends += line.find("\"fight_end\"") != std::string::npos;
+        victories += line.find("\"EndCom\",\"state\":\"shown\"") != std::string::npos;
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(boss()->curAnimState, "Falling_Back_Down");
 }
 
 }  // namespace

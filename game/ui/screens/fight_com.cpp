@@ -1,5 +1,6 @@
 #include "game/ui/screens/fight_com.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -33,6 +34,53 @@ void SetShown(uikit::GObject* o, bool on) {
     if (o) o->SetVisible(on);
 }
 
+uikit::Rect Box(const uikit::GObject* o) {
+    return {o->x(), o->y(), o->width(), o->height()};
+}
+
+bool Overlap(const uikit::Rect& a, const uikit::Rect& b) {
+    return a.w > 0 && b.w > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+           b.y < a.y + a.h;
+}
+
+constexpr float kGap = 12;   // UI units between a bar and its neighbour
+constexpr float kEdge = 24;  // UI units kept from the screen's edges
+
+void KeepIn(uikit::Rect& r, engine::Vec2 size) {
+    r.x = std::max(kEdge, std::min(r.x, size.x - kEdge - r.w));
+    r.y = std::max(kEdge, std::min(r.y, size.y - kEdge - r.h));
+}
+
+// Moves the two bars (a zero width: no bar) as little as it takes to keep them on screen, off
+// the statistics panels and off each other. Heads close together on screen part the bars
+// sideways, each towards its own fighter's side; when an edge leaves no room for that, the
+// boss's bar stands above the player's.
+void KeepClear(uikit::Rect& boss, uikit::Rect& player, const std::vector<uikit::Rect>& panels,
+               engine::Vec2 size) {
+    for (uikit::Rect* r : {&boss, &player}) {
+        if (r->w <= 0) continue;
+        KeepIn(*r, size);
+        for (const uikit::Rect& q : panels)
+            if (Overlap(*r, q))
+                r->y = r->y + r->h * 0.5f < q.y + q.h * 0.5f ? q.y - kGap - r->h : q.y + q.h + kGap;
+    }
+    if (!Overlap(boss, player)) return;
+    bool bossLeft = boss.x + boss.w * 0.5f < player.x + player.w * 0.5f;
+    uikit::Rect& l = bossLeft ? boss : player;
+    uikit::Rect& r = bossLeft ? player : boss;
+    float mid = (l.x + l.w * 0.5f + r.x + r.w * 0.5f) * 0.5f;
+    l.x = std::max(kEdge, std::min(l.x, mid - kGap * 0.5f - l.w));
+    r.x = std::min(size.x - kEdge - r.w, std::max(r.x, mid + kGap * 0.5f));
+    if (Overlap(boss, player)) boss.y = player.y - kGap - boss.h;
+}
+
+// How far above a fighter's feet its bar stands: clear of the top of its head.
+float BarHeight(engine::Transform* fighter) {
+    engine::Transform* head = fighter ? fighter->Find("Hips/Spine/Chest/Head") : nullptr;
+    float h = head ? head->position().y - fighter->position().y : 1.8f;
+    return h + 0.6f;
+}
+
 }  // namespace
 
 void FightCom::OnInit() {
@@ -61,6 +109,8 @@ void FightCom::BindSome() {
 void FightCom::DoShowAnimation() {
     UIBase::DoShowAnimation();
     ShowUI();
+    mBossTop = BarHeight(LevelManager::Instance().Boss.Get());
+    mPlayerTop = BarHeight(LevelManager::Instance().Player.Get());
     SetComPos();
     Listen(true);
 }
@@ -123,27 +173,36 @@ void FightCom::ShowUI() {
 
 void FightCom::SetComPos() {
     engine::Camera* cam = engine::Camera::main();
+    uikit::GComponent* pane = contentPane();
+    if (!cam || !pane) return;
     uikit::GRoot& root = uikit::GRoot::Get();
-    if (!cam) return;
     float screenH = root.height() * root.contentScaleFactor();
-    auto project = [&](engine::Transform* t) {
-        engine::Vec3 s = cam->WorldToScreenPoint(t->position());
-        return root.GlobalToLocal({s.x, screenH - s.y});
-    };
-    auto place = [](uikit::GObject* o, engine::Vec2 at, float dy) {
-        if (o) o->SetXY(at.x - o->width() * 0.5f, at.y + dy);
+    // A bar's box centred over a point above a fighter's feet, its bottom edge on the point.
+    auto over = [&](uikit::GObject* bar, engine::Transform* t, float top) {
+        engine::Vec3 s = cam->WorldToScreenPoint(t->position() + engine::Vec3(0, top, 0));
+        engine::Vec2 at = root.GlobalToLocal({s.x, screenH - s.y});
+        return uikit::Rect{at.x - bar->width() * 0.5f, at.y - bar->height(), bar->width(),
+                           bar->height()};
     };
     LevelManager& lm = LevelManager::Instance();
-    if (engine::Transform* b = lm.Boss.Get()) {
-        engine::Vec2 p = project(b);
-        place(BossCom.Get(), p, -530);
-        place(BossBar.Get(), p, -410);
-    }
-    if (engine::Transform* pl = lm.Player.Get()) {
-        engine::Vec2 p = project(pl);
-        place(PlayerCom.Get(), p, 50);
-        place(PlayerBar.Get(), p, -470);
-    }
+    engine::Transform* boss = lm.Boss.Get();
+    engine::Transform* player = lm.Player.Get();
+    uikit::GObject* bossBar = boss ? BossBar.Get() : nullptr;
+    uikit::GObject* playerBar = player ? PlayerBar.Get() : nullptr;
+    std::vector<uikit::Rect> panels;
+    for (uikit::GObject* o : {static_cast<uikit::GObject*>(BossCom.Get()),
+                              static_cast<uikit::GObject*>(PlayerCom.Get())})
+        if (o && o->visible()) panels.push_back(Box(o));
+    uikit::Rect b = bossBar ? over(bossBar, boss, mBossTop) : uikit::Rect{};
+    uikit::Rect p = playerBar ? over(playerBar, player, mPlayerTop) : uikit::Rect{};
+    KeepClear(b, p, panels, pane->size());
+    if (bossBar) bossBar->SetXY(b.x, b.y);
+    if (playerBar) playerBar->SetXY(p.x, p.y);
+}
+
+void FightCom::OnUpdate() {
+    UIBase::OnUpdate();
+    if (isShowing()) SetComPos();
 }
 
 void FightCom::HideBossCom(const Values&) {

@@ -1,6 +1,7 @@
 #pragma once
-// The fight HUD: a health bar and a small statistics panel for each fighter, placed over the
-// characters when shown, and damage numbers that pop over a bar when a blow lands. It reads
+// The fight HUD: a health bar over each fighter's head, a small statistics panel for each
+// pinned to the screen (the boss's at the top, the player's at the bottom, by the package's
+// relations), and damage numbers that pop over a bar when a blow lands. It reads
 // the fighters directly and hears of changes through four bus events while it is shown.
 #include <vector>
 
@@ -40,6 +41,8 @@ class FightCom : public UIBase {
   protected:
     void OnInit() override;
     void OnHide() override;
+    // The health bars follow the fighters' heads (the camera may still be moving).
+    void OnUpdate() override;
     void DoShowAnimation() override;
     void DoHideAnimation() override;
 
@@ -53,6 +56,8 @@ class FightCom : public UIBase {
                  float full, int strikerDamage);
     bool mListening = false;
     int mLiveItems = 0;
+    // World height above each fighter's feet where its bar stands, taken at show.
+    float mBossTop = 0, mPlayerTop = 0;
 };
 
 }  // namespace game
