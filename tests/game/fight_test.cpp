@@ -379,6 +379,7 @@ TEST_F(Fight, TheDeathPoseSeenTwiceFliesOnce) {
     while (!WindowManager::Instance().WndIsShowing("EndCom") && frames++ < 1000)
         engine.RunFrames(1);
     ASSERT_TRUE(WindowManager::Instance().WndIsShowing("EndCom"));
+    RunSeconds(1);  // its fade in ends
     // The reward taken and the window closed, a late look at the pose must not fly again.
     WindowManager::Instance().CloseWnd("EndCom");
     boss()->OnFallingBack();
