@@ -78,27 +78,30 @@ class Autoplay : public ::testing::Test {
         engine::Prefs::Close();
         return v;
     }
-    fs::path dir;
-};
-
-TEST_F(Autoplay, ThreeLevelsMoveTheLevelOnWinsKeepItOnLossesAndStoreWhatWasPaid) {
-    int wins = 0, losses = 0;
-    // A fresh game, and one far ahead of its fighter's grades.
-    for (auto [name, start] : {std::pair{"fresh", 1}, std::pair{"far", 20}}) {
-        SCOPED_TRACE(name);
-        Outcomes r = Play(name, start);
+    // Three outcomes, each for the level then stored, and the store holds what they paid.
+    void Check(const std::string& name, const Outcomes& r) {
         EXPECT_EQ(r.wins + r.losses, 3);
         EXPECT_TRUE(r.orderOk);
         EXPECT_EQ(r.rewards, r.wins);
         EXPECT_GE(r.purchases, 1);
-        EXPECT_EQ(Stored(name, "Level", 1), start + r.wins);
+        EXPECT_EQ(Stored(name, "Level", 1), r.startLevel + r.wins);
         EXPECT_EQ(Stored(name, "Money", 1000), r.money);
         EXPECT_EQ(Stored(name, "Gem", 0), r.gems);
-        wins += r.wins;
-        losses += r.losses;
     }
-    EXPECT_GE(wins, 1);
-    EXPECT_GE(losses, 1);
+    fs::path dir;
+};
+
+// A fresh game wins its way on; a game far ahead of its fighter's grades loses and stays.
+TEST_F(Autoplay, ThreeLevelsFromAFreshGameMoveTheLevelOnAndStoreWhatWasPaid) {
+    Outcomes r = Play("fresh", 1);
+    EXPECT_GE(r.wins, 1);
+    Check("fresh", r);
+}
+
+TEST_F(Autoplay, ThreeLevelsFarAheadKeepTheLevelOnLossesAndStoreWhatWasPaid) {
+    Outcomes r = Play("far", 20);
+    EXPECT_GE(r.losses, 1);
+    Check("far", r);
 }
 
 }  // namespace
