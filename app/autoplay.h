@@ -30,6 +30,7 @@ class Autoplay {
   public:
     explicit Autoplay(int levels) : levels_(levels) {}
     bool active() const { return levels_ > 0; }
+    int levels() const { return levels_; }
     // After a frame; true once the bot has played its levels (or cannot go on).
     bool Tick();
     // Called after each level.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "app/bot_finger.h"
 #include "app/frame_capture.h"
 #include "app/install_layers.h"
+#include "app/progress_bar.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -79,10 +81,32 @@ class OpenAfterBoot {
     int frames_ = 0;
 };
 
+// The bot's progress on stderr for the length of a run: a bar per level and a summary at the end.
+class AutoplayReport {
+  public:
+    explicit AutoplayReport(Autoplay& bot)
+        : bar_(std::cerr, ProgressBar::StderrIsTerminal()), progress_(bar_, bot.levels()) {
+        if (!bot.active()) return;
+        active_ = true;
+        bot.onLevel = [this](const LevelResult& r) { progress_.LevelDone(r.won); };
+    }
+    ~AutoplayReport() {
+        if (active_) progress_.Finish();
+    }
+    AutoplayReport(const AutoplayReport&) = delete;
+    AutoplayReport& operator=(const AutoplayReport&) = delete;
+
+  private:
+    ProgressBar bar_;
+    AutoplayProgress progress_;
+    bool active_ = false;
+};
+
 int RunHeadless(const AppOptions& o, engine::Engine& engine) {
     // Every frame advances a fixed simulated 1/100 s (times the host multiplier), so runs are
     // reproducible.
     Autoplay bot(o.autoplay);
+    AutoplayReport report(bot);
     OpenAfterBoot open(o.openWindow);
     int frames = o.frames >= 0 ? o.frames : bot.active() ? bot.frameBudget() : 600;
     const double step = 0.01 * o.timeScale;
@@ -124,6 +148,7 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
     engine::FramePacer pacer;
     const bool fixedStep = !o.screenshot.empty() || capture.active();
     Autoplay bot(o.autoplay);
+    AutoplayReport report(bot);
     OpenAfterBoot open(o.openWindow);
     BotFinger finger;
     bool botDone = false;

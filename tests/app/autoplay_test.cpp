@@ -105,3 +105,19 @@ TEST_F(Autoplay, ThreeLevelsFarAheadKeepTheLevelOnLossesAndStoreWhatWasPaid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Into a pipe the bot's progress is a plain line per level and one summary, beside the log.
+TEST_F(Autoplay, ProgressIsALinePerLevelAndASummaryOnStderr) {
+    GameOutput r =
+        RunGameWithOutput("--headless --autoplay 2 --seed 1 --log-level off --data-dir " +
+                          (dir / "progress").string());
+    ASSERT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("level 1 of 2 done"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("level 2 of 2 done"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 levels of 2 played"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos);
+}
+
+}  // namespace
