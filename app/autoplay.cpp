@@ -52,7 +52,7 @@ bool Autoplay::Fail(const std::string& why) {
 
 void Autoplay::StartLevel() {
     phase_ = Phase::Shop;
-    frames_ = phaseFrames_ = 0;
+    frames_ = fightFrames_ = phaseFrames_ = 0;
     shopped_ = ballOver_ = won_ = tapped_ = false;
     bot_ = game::StrokeBot();
     strikes_ = game::StrikeBot();
@@ -67,7 +67,10 @@ bool Autoplay::Tick() {
         return false;
     }
     ++phaseFrames_;
-    if (++frames_ > kLevelFrames) return Fail("level " + std::to_string(level_) + " stalled");
+    const game::FightRecord& fight = game::FightRecord::Get();
+    bool fighting = phase_ == Phase::Play && fight.started && !fight.ended;
+    if (fighting ? ++fightFrames_ > kFightFrames : ++frames_ > kLevelFrames)
+        return Fail("level " + std::to_string(level_) + " stalled");
     switch (phase_) {
         case Phase::Shop:
             return Shop();

@@ -37,12 +37,15 @@ class Autoplay {
     std::function<void(const LevelResult&)> onLevel;
     const LevelResult& last() const { return result_; }
     // Frames a run of these levels may take at most (a stalled level ends the run sooner).
-    int frameBudget() const { return levels_ * kLevelFrames + 600; }
+    int frameBudget() const { return levels_ * (kLevelFrames + kFightFrames) + 600; }
 
   private:
     enum class Phase { Shop, Play, Outcome, NextLevel };
-    // A level that takes longer than this many frames (100 per game second) has stalled.
+    // A level that takes longer than this many frames (100 per game second) outside its fight
+    // has stalled. A fight is given its own, longer time: far into the game a won fight takes
+    // hundreds of taps, and the boss's attacks end every fight in the end.
     static constexpr int kLevelFrames = 12000;
+    static constexpr int kFightFrames = 60000;
 
     void StartLevel();
     bool Shop();
@@ -57,7 +60,8 @@ class Autoplay {
     Phase phase_ = Phase::Shop;
     LevelResult result_;
     int level_ = 0;        // the level being played
-    int frames_ = 0;       // frames in this level
+    int frames_ = 0;       // frames in this level outside its fight
+    int fightFrames_ = 0;  // frames of this level's fight
     int phaseFrames_ = 0;  // frames in this phase
     int upgradeKind_ = 0;  // the next kind to buy: 0 speed, 1 attack, 2 health
     bool shopped_ = false;
