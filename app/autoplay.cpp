@@ -47,6 +47,7 @@ void Autoplay::TapOn(const uikit::GObject* o) {
 
 bool Autoplay::Fail(const std::string& why) {
     engine::Log::Error("autoplay: {}", why);
+    failed_ = true;
     return true;
 }
 

@@ -4,7 +4,10 @@
 // taps the start area and draws the layout's reference stroke, strikes through the fight, then
 // on the victory screen takes the plain and the multiplied reward in turn, or on the defeat
 // screen taps restart. A level is over once the next one is built and the home bar is back.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/math.h"
@@ -37,7 +40,13 @@ class Autoplay {
     std::function<void(const LevelResult&)> onLevel;
     const LevelResult& last() const { return result_; }
     // Frames a run of these levels may take at most (a stalled level ends the run sooner).
-    int frameBudget() const { return levels_ * (kLevelFrames + kFightFrames) + 600; }
+    // (In 64 bits and capped: a run of a million levels asks for more frames than an int holds.)
+    int frameBudget() const {
+        int64_t frames = int64_t(levels_) * (kLevelFrames + kFightFrames) + 600;
+        return int(std::min<int64_t>(frames, std::numeric_limits<int>::max()));
+    }
+    // The bot gave up (a stroke it could not draw, a screen that never came, a stalled level).
+    bool failed() const { return failed_; }
 
   private:
     enum class Phase { Shop, Play, Outcome, NextLevel };
@@ -64,6 +73,7 @@ class Autoplay {
     int fightFrames_ = 0;  // frames of this level's fight
     int phaseFrames_ = 0;  // frames in this phase
     int upgradeKind_ = 0;  // the next kind to buy: 0 speed, 1 attack, 2 health
+    bool failed_ = false;
     bool shopped_ = false;
     bool ballOver_ = false;
     bool won_ = false;

@@ -118,7 +118,8 @@ int RunHeadless(const AppOptions& o, engine::Engine& engine) {
         if (bot.Tick()) break;
     }
     engine::Log::Info("linesword: ran {} frames", i);
-    return 0;
+    // A bot that gave up did not play what it was asked to: not a success.
+    return bot.failed() ? 1 : 0;
 }
 
 int RunWindowed(const AppOptions& o, engine::Engine& engine) {
@@ -178,6 +179,7 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
     if (capture.saved() > 0)
         engine::Log::Info("linesword: {} frames captured in {}", capture.saved(), o.captureDir);
     render.DetachWindow();
+    if (bot.failed()) result = 1;
     return result;
 }
 

@@ -4,6 +4,9 @@
 
 #include "app/autoplay.h"
 #include "game/core/local_data.h"
+#include "game/fight/boss_entity.h"
+#include "game/fight/fight_record.h"
+#include "game/fight/player_entity.h"
 #include "game/ui/framework/window_manager.h"
 #include "tests/game/game_fixture.h"
 
@@ -33,6 +36,37 @@ TEST_F(AutoplayBot, ReportsEachLevelThroughItsHookAndStopsAfterTheLast) {
     }
     EXPECT_EQ(game::LocalData::Instance().Level(), level);
     EXPECT_TRUE(game::WindowManager::Instance().WndIsShowing("GameCom"));
+}
+
+// Far into the game a won fight takes hundreds of taps: a fight that outlasts the time the bot
+// gives the rest of a level is still played to its end, not called a stall.
+TEST_F(AutoplayBot, AFightLongerThanTheRestOfALevelIsNoStall) {
+    Boot(1);
+    app::Autoplay bot(1);
+    int levels = 0;
+    bot.onLevel = [&](const app::LevelResult&) { ++levels; };
+    bool done = false, stretched = false;
+    for (int i = 0; i < 40000 && !done; ++i) {
+        engine.RunFrames(1);
+        done = bot.Tick();
+        game::BossEntity* boss = game::BossEntity::Instance.Get();
+        game::PlayerEntity* player = game::PlayerEntity::Instance.Get();
+        if (!stretched && game::FightRecord::Get().started && boss && player) {
+            // About 150 s of striking at the bot's pace before the boss falls.
+            boss->hp *= 40;
+            player->hp = player->maxHp = 1e9f;
+            stretched = true;
+        }
+    }
+    ASSERT_TRUE(stretched);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(bot.failed());
+    EXPECT_EQ(levels, 1);
+}
+
+TEST(AutoplayBudget, AMillionLevelsAskForAsManyFramesAsAnIntHolds) {
+    EXPECT_EQ(app::Autoplay(1000000).frameBudget(), std::numeric_limits<int>::max());
+    EXPECT_GT(app::Autoplay(2).frameBudget(), 2 * 12000);
 }
 
 }  // namespace
