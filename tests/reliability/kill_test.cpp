@@ -68,7 +68,6 @@ TEST(KillTest, ProgressSurvivesRandomKills) {
     test::TempDir dir;
     const fs::path data = dir.path() / "data";
     const fs::path trace = dir.path() / "trace.jsonl";
-    const fs::path log = dir.path() / "game.log";
     const fs::path output = dir.path() / "output.txt";
     // The schedule from our own generator, so one seed gives the same starts and kill times.
     std::mt19937 rng(seed);
@@ -81,13 +80,13 @@ TEST(KillTest, ProgressSurvivesRandomKills) {
         const std::string where = "run " + std::to_string(run + 1) + " (game seed " +
                                   std::to_string(gameSeed) + ", killed after " +
                                   std::to_string(killAfterMs) + " ms)";
-        for (const fs::path& p : {trace, log, output}) fs::remove(p);
+        for (const fs::path& p : {trace, output}) fs::remove(p);
         GameProcess game;
-        ASSERT_TRUE(game.Start(
-            LINESWORD_BIN,
-            {"--headless", "--autoplay", "1000000", "--seed", std::to_string(gameSeed),
-             "--data-dir", data.string(), "--trace", trace.string(), "--log", log.string()},
-            output.string()))
+        ASSERT_TRUE(
+            game.Start(LINESWORD_BIN,
+                       {"--headless", "--autoplay", "1000000", "--seed", std::to_string(gameSeed),
+                        "--data-dir", data.string(), "--trace", trace.string()},
+                       output.string()))
             << game.error();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs);
         while (game.Running() && std::chrono::steady_clock::now() < deadline)
@@ -101,8 +100,9 @@ TEST(KillTest, ProgressSurvivesRandomKills) {
                 << Tail(Text(output), 30);
         }
 
-        // The restart opened the store the previous kill left.
-        std::string logText = Text(log);
+        // The restart opened the store the previous kill left. Its log is read from stderr,
+        // which is unbuffered: a log file's buffer dies with the process.
+        std::string logText = Text(output);
         std::vector<std::string> faults = StoreComplaints(logText);
         StoreReading stored = ReadStoredProgress(data, dir.path() / "check");
         faults.insert(faults.end(), stored.problems.begin(), stored.problems.end());
@@ -123,16 +123,16 @@ TEST(KillTest, ProgressSurvivesRandomKills) {
     }
 
     // A last start on what the final kill left exits cleanly, the store opened without a word.
-    for (const fs::path& p : {log, output}) fs::remove(p);
+    fs::remove(output);
     GameProcess game;
-    ASSERT_TRUE(game.Start(
-        LINESWORD_BIN,
-        {"--headless", "--frames", "30", "--data-dir", data.string(), "--log", log.string()},
-        output.string()));
+    ASSERT_TRUE(game.Start(LINESWORD_BIN,
+                           {"--headless", "--frames", "30", "--data-dir", data.string()},
+                           output.string()));
     game.Wait();
-    EXPECT_EQ(game.exitCode(), 0) << Tail(Text(output), 30);
-    EXPECT_TRUE(StoreComplaints(Text(log)).empty()) << Text(log);
-    EXPECT_NE(Text(log).find("prefs: store"), std::string::npos) << Text(log);
+    const std::string lastLog = Text(output);
+    EXPECT_EQ(game.exitCode(), 0) << Tail(lastLog, 30);
+    EXPECT_TRUE(StoreComplaints(lastLog).empty()) << lastLog;
+    EXPECT_NE(lastLog.find("prefs: store"), std::string::npos) << lastLog;
 
     std::cout << "kill test: " << runs << " runs, seed " << seed << ": " << tally.killed
               << " killed, " << tally.exited << " ended by themselves; level " << first.level

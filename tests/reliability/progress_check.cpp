@@ -62,10 +62,14 @@ StoreReading ReadStoredProgress(const fs::path& dataDir, const fs::path& scratch
         if (ec) out.problems.push_back(fmt::format("cannot copy {}: {}", name, ec.message()));
     }
     {
+        // Only what went wrong: the store's line for each plain open is noise here.
         StoreWarnings warnings;
+        spdlog::level::level_enum was = engine::Log::Logger().level();
+        engine::Log::SetLevel(spdlog::level::warn);
         if (!engine::Prefs::Open(scratchDir.string()))
             out.problems.push_back("the store does not open");
         engine::Prefs::Close();  // checkpoints the replayed log into the copy
+        engine::Log::SetLevel(was);
         for (std::string& l : warnings.Lines()) out.problems.push_back(std::move(l));
     }
     for (auto& e : fs::directory_iterator(scratchDir, ec))
