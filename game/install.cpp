@@ -20,9 +20,11 @@
 #include "game/level/reference_stroke.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/fail_wnd.h"
 #include "game/ui/screens/fight_com.h"
 #include "game/ui/screens/game_com.h"
 #include "game/ui/screens/setting_wnd.h"
+#include "game/ui/screens/suc_wnd.h"
 #include "game/ui/screens/tips_wnd.h"
 #include "game/ui/screens/touch_wnd.h"
 #include "game/ui/screens/transition_wnd.h"
@@ -107,6 +109,8 @@ void InstallGame() {
     WindowManager::RegisterWindow<TransitionWnd>("TransitionUI");
     WindowManager::RegisterWindow<SettingWnd>("SetCom");
     WindowManager::RegisterWindow<SettingWnd>("SettingUI");
+    WindowManager::RegisterWindow<SucWnd>("EndCom");
+    WindowManager::RegisterWindow<FailWnd>("FailCom");
 }
 
 void RegisterScenes() {

@@ -32,6 +32,7 @@ void FightRecord::Reset() {
     r.winner.clear();
     r.tile = -1;
     r.playerHits = r.bossHits = 0;
+    r.settled = r.rewardPaid = false;
 }
 
 void FightRecord::Start() {

@@ -18,6 +18,10 @@ class FightRecord : public engine::Service {
     int tile = -1;       // where the boss landed, -1 when it did not
     int playerHits = 0;  // hits the boss took
     int bossHits = 0;    // hits the player took
+    // The outcome screen has paid this fight's level and money, and the victory its gem
+    // reward: a second showing for the same fight pays neither again.
+    bool settled = false;
+    bool rewardPaid = false;
 
     // A new fight is being set up.
     static void Reset();

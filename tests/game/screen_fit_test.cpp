@@ -2,6 +2,7 @@
 // overlays cover the whole screen, touches reach the touch window everywhere outside the home
 // bar's controls, and the settings dialog sits in the middle.
 #include <string>
+#include <vector>
 
 #include "engine/render/screen.h"
 #include "game/ui/framework/window_manager.h"
@@ -9,9 +10,9 @@
 #include "game/ui/screens/setting_wnd.h"
 #include "game/ui/screens/touch_wnd.h"
 #include "tests/game/game_fixture.h"
+#include "uikit/gbutton.h"
 #include "uikit/gcomponent.h"
 #include "uikit/ggraph.h"
-#include "uikit/gbutton.h"
 #include "uikit/groot.h"
 
 using namespace game;
@@ -87,6 +88,36 @@ TEST_P(ScreenFit, OverlaysCoverTheScreenAndTheSettingsDialogIsInTheMiddle) {
     glm::vec2 centre = panel->LocalToRoot(panel->size() * 0.5f);
     EXPECT_NEAR(centre.x, r.x / 2, 0.5);
     EXPECT_NEAR(centre.y, r.y / 2, 0.5);
+}
+
+// The outcome screens: the dimmer covers the screen, the panel sits in the middle and every
+// button lies inside the screen.
+TEST_P(ScreenFit, TheOutcomeScreensAreCentredWithTheirButtonsOnScreen) {
+    glm::vec2 r = root().size();
+    struct Row {
+        const char* res;
+        std::vector<const char*> buttons;
+    } rows[] = {{"EndCom", {"GetAds_Btn", "Get_Btn"}}, {"FailCom", {"n3"}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.res);
+        UIBase* w = WindowManager::Instance().OpenWnd("EndPackag", row.res, WndLayer::Midle);
+        engine.RunFrames(40);
+        ASSERT_TRUE(w && w->contentPane() && w->AnimCom);
+        EXPECT_EQ(Size(w->contentPane()->GetChild("bg")), r);
+        uikit::GComponent* panel = w->AnimCom.Get();
+        glm::vec2 centre = panel->LocalToRoot(panel->size() * 0.5f);
+        EXPECT_NEAR(centre.x, r.x / 2, 0.5);
+        EXPECT_NEAR(centre.y, r.y / 2, 0.5);
+        for (const char* name : row.buttons) {
+            uikit::GObject* b = panel->GetChild(name);
+            ASSERT_TRUE(b) << name;
+            glm::vec2 lo = b->LocalToRoot({0, 0}), hi = b->LocalToRoot(b->size());
+            EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= r.x && hi.y <= r.y) << name;
+            EXPECT_EQ(Under(b->LocalToRoot(b->size() * 0.5f)), b) << name;
+        }
+        WindowManager::Instance().CloseWnd(row.res);
+        engine.RunFrames(80);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFit,

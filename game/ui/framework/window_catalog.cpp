@@ -11,6 +11,7 @@ const std::vector<WindowEntry>& KnownWindows() {
         {"GameCom", "GamePackage", WndLayer::Midle}, {"FightCom", "FightPackage", WndLayer::Midle},
         {"SetCom", "SetPackage", WndLayer::Top},     {"TouchWnd", "TouchPackage", WndLayer::Midle},
         {"TipsWnd", "TipsPackage", WndLayer::Tip},   {"TransitionUI", "TipsPackage", WndLayer::Tip},
+        {"EndCom", "EndPackag", WndLayer::Midle},    {"FailCom", "EndPackag", WndLayer::Midle},
     };
     return table;
 }
