@@ -4,6 +4,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "game/content/level_config.h"
 #include "game/content/update_config.h"
 
 namespace reliability {
@@ -156,6 +158,17 @@ int PriceOfGrade(int kind, int grade) {
     return kind == 0 ? r.COST_3 : kind == 1 ? r.COST_2 : r.COST_1;
 }
 
+int RewardOfLevel(int level) {
+    // The level's row as the level manager picks it: the table repeats past its last row.
+    const auto& rows = game::Level_Config::GetAll();
+    const int n = int(rows.size());
+    if (n == 0 || level < 1) return 0;
+    int id = level <= n ? level : level % n;
+    if (id == 0) id = n;
+    const game::Level_ConfigData* row = game::Level_Config::Get(std::to_string(id));
+    return row ? row->Reward : 0;
+}
+
 std::vector<std::string> CheckStep(const Progress& before, const Progress& after,
                                    const RunSteps& steps) {
     std::vector<std::string> faults = steps.problems;
@@ -198,22 +211,32 @@ std::vector<std::string> CheckStep(const Progress& before, const Progress& after
             untraced += extra;
         for (int g = from + 1; g <= to; ++g) spent += PriceOfGrade(k, g);
     }
-    if (untraced > 1) faults.push_back(fmt::format("{} stored steps have no trace line", untraced));
-
     // Money: what the traced payouts brought in, less the price of every grade now stored. A
-    // grade stored without its money, or money paid for a grade not stored, shows here.
+    // grade stored without its money, or money paid for a grade not stored, shows here. What
+    // is left over must be the payout of the one untraced step, if any: a victory pays the row
+    // of the level it leads to, a defeat half the row of the level it keeps.
     long long expected = before.money + steps.moneyEarned - spent;
-    if (expected > INT_MAX) expected = INT_MAX;  // the store saturates
-    if (untracedVictories > 0 ? after.money < expected : after.money != expected)
+    long long left = after.money - std::min<long long>(expected, INT_MAX);
+    if (untracedVictories == 1) {
+        left -= RewardOfLevel(after.level);
+    } else if (left != 0 && left == RewardOfLevel(after.level) / 2) {
+        ++untraced;  // a defeat paid, killed before its line
+        left = 0;
+    }
+    if (left != 0)
         faults.push_back(fmt::format(
             "money {} -> {}: {} earned and {} spent on grades {}/{}/{} -> {}/{}/{} make {}",
             before.money, after.money, steps.moneyEarned, spent, before.grades[0], before.grades[1],
             before.grades[2], after.grades[0], after.grades[1], after.grades[2], expected));
-    long long gems = before.gem + steps.gemsEarned;
-    if (gems > INT_MAX) gems = INT_MAX;
-    if (after.gem != gems)
+    // Gems come only from rewards, whose amount the trace alone knows: more than traced is one
+    // untraced reward.
+    long long gems = std::min<long long>(before.gem + steps.gemsEarned, INT_MAX);
+    if (after.gem > gems)
+        ++untraced;
+    else if (after.gem < gems)
         faults.push_back(
             fmt::format("gems {} -> {}, {} traced", before.gem, after.gem, steps.gemsEarned));
+    if (untraced > 1) faults.push_back(fmt::format("{} stored steps have no trace line", untraced));
     return faults;
 }
 

@@ -46,6 +46,9 @@ RunSteps ReadTrace(const std::filesystem::path& traceFile);
 // game's upgrade table; -1 when the table has no such row.
 int PriceOfGrade(int kind, int grade);
 
+// Money a victory that leads to `level` pays (twice what a defeat at `level` pays).
+int RewardOfLevel(int level);
+
 // The faults in going from `before` to `after` through `steps`: progress gone backwards, money
 // paid without the grade it bought or a grade without its money, payouts that do not add up.
 std::vector<std::string> CheckStep(const Progress& before, const Progress& after,

@@ -27,6 +27,9 @@ void PrintTo(const StepCase& c, std::ostream* os) {
 int Price() {
     return PriceOfGrade(0, 2);
 }
+int Reward(int level) {
+    return RewardOfLevel(level);
+}
 Progress With(int level, int money, int gem, int speed) {
     return Progress{level, money, gem, {speed, 1, 1}};
 }
@@ -34,6 +37,9 @@ std::string Purchase(int grade, int price) {
     return R"({"frame":1,"t":0.010,"event":"purchase","kind":"speed","grade":)" +
            std::to_string(grade) + R"(,"price":)" + std::to_string(price) + "}\n";
 }
+const std::string kReward =
+    R"({"frame":3,"t":0.030,"event":"reward","kind":"plain","gems":10,"multiplier":1})"
+    "\n";
 const std::string kVictory = R"({"frame":2,"t":0.020,"event":"victory","level":3,"money":50})"
                              "\n";
 
@@ -75,19 +81,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "speed grade went back"},
         StepCase{"a traced victory", With(3, 1000, 0, 1), With(4, 1050, 0, 1), kVictory, ""},
         StepCase{"a victory stored, killed before its trace line", With(3, 1000, 0, 1),
-                 With(4, 1050, 0, 1), "", ""},
-        StepCase{"a victory that paid nothing back", With(3, 1000, 0, 1), With(4, 950, 0, 1), "",
-                 "money 1000 -> 950"},
+                 With(4, 1000 + Reward(4), 0, 1), "", ""},
+        StepCase{"an untraced victory that paid a wrong sum", With(3, 1000, 0, 1),
+                 With(4, 1001 + Reward(4), 0, 1), "", "money 1000 ->"},
+        StepCase{"a victory that paid nothing", With(3, 1000, 0, 1), With(4, 1000, 0, 1), "",
+                 "money 1000 -> 1000"},
+        StepCase{"a defeat paid, killed before its trace line", With(3, 1000, 0, 1),
+                 With(3, 1000 + Reward(3) / 2, 0, 1), "", ""},
+        StepCase{"money from nowhere", With(3, 1000, 0, 1), With(3, 1007, 0, 1), "",
+                 "money 1000 -> 1007"},
         StepCase{"two stored steps without lines", With(3, 1000, 0, 1),
-                 With(4, 1000 - Price() + 50, 0, 2), "", "2 stored steps"},
+                 With(4, 1000 - Price() + Reward(4), 0, 2), "", "2 stored steps"},
         StepCase{"a victory traced, the level kept", With(3, 1000, 0, 1), With(3, 1050, 0, 1),
                  kVictory, "victories traced"},
-        StepCase{"gems as rewarded", With(3, 1000, 5, 1), With(3, 1000, 15, 1),
-                 R"({"event":"reward","kind":"plain","gems":10,"multiplier":1})"
-                 "\n",
-                 ""},
-        StepCase{"gems from nowhere", With(3, 1000, 5, 1), With(3, 1000, 25, 1), "",
-                 "gems 5 -> 25"},
+        StepCase{"gems as rewarded", With(3, 1000, 5, 1), With(3, 1000, 15, 1), kReward, ""},
+        StepCase{"a reward stored, killed before its trace line", With(3, 1000, 5, 1),
+                 With(3, 1000, 25, 1), "", ""},
+        StepCase{"a reward and a purchase without lines", With(3, 1000, 5, 1),
+                 With(3, 1000 - Price(), 25, 2), "", "2 stored steps"},
+        StepCase{"gems lost", With(3, 1000, 5, 1), With(3, 1000, 4, 1), kReward, "gems 5 -> 4"},
         StepCase{"a last line cut by the kill", With(3, 1000, 0, 1), With(3, 1000, 0, 1),
                  R"({"frame":2,"t":0.020,"event":"purch)", ""},
         StepCase{"a garbled line", With(3, 1000, 0, 1), With(3, 1000, 0, 1), "{\"frame\":\n",
