@@ -1,24 +1,70 @@
 #pragma once
+// The autoplay bot plays levels unattended, through the same input a player's finger uses:
+// at the home bar it buys one upgrade when the money allows (speed, attack, health in turn),
+// taps the start area and draws the layout's reference stroke, strikes through the fight, then
+// on the victory screen takes the plain and the multiplied reward in turn, or on the defeat
+// screen taps restart. A level is over once the next one is built and the home bar is back.
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
 #include "game/drawing/stroke_bot.h"
 #include "game/fight/strike_bot.h"
 
+namespace uikit {
+class GObject;
+}
+
 namespace app {
 
-// The autoplay bot: draws the level's reference stroke, then strikes through the fight. The
-// run ends once the fight's outcome screen is due (the next level needs the outcome screens).
+// One finished level, with the run's counters so far.
+struct LevelResult {
+    int level = 0;  // the stored level number it was played at
+    bool won = false;
+    int played = 0;
+    int wins = 0;
+    int losses = 0;
+};
+
 class Autoplay {
   public:
     explicit Autoplay(int levels) : levels_(levels) {}
     bool active() const { return levels_ > 0; }
-    // After a frame; true once the bot has played its levels.
+    // After a frame; true once the bot has played its levels (or cannot go on).
     bool Tick();
+    // Called after each level.
+    std::function<void(const LevelResult&)> onLevel;
+    const LevelResult& last() const { return result_; }
+    // Frames a run of these levels may take at most (a stalled level ends the run sooner).
+    int frameBudget() const { return levels_ * kLevelFrames + 600; }
 
   private:
+    enum class Phase { Shop, Play, Outcome, NextLevel };
+    // A level that takes longer than this many frames (100 per game second) has stalled.
+    static constexpr int kLevelFrames = 12000;
+
+    void StartLevel();
+    bool Shop();
+    bool Play();
+    bool Outcome();
+    bool NextLevel();
+    // A press on the object's centre now and its release on the next Tick.
+    void TapOn(const uikit::GObject* o);
+    bool Fail(const std::string& why);
+
     int levels_ = 0;
-    int played_ = 0;
+    Phase phase_ = Phase::Shop;
+    LevelResult result_;
+    int level_ = 0;        // the level being played
+    int frames_ = 0;       // frames in this level
+    int phaseFrames_ = 0;  // frames in this phase
+    int upgradeKind_ = 0;  // the next kind to buy: 0 speed, 1 attack, 2 health
+    bool shopped_ = false;
     bool ballOver_ = false;
-    int waited_ = 0;
-    int after_ = 0;
+    bool won_ = false;
+    bool tapped_ = false;
+    bool releasePending_ = false;
+    engine::Vec2 releaseAt_{0, 0};
     game::StrokeBot bot_;
     game::StrikeBot strikes_;
 };

@@ -55,7 +55,7 @@ int RunHeadless(const AppOptions& o, engine::Engine& engine) {
     // Every frame advances a fixed simulated 1/100 s (times the host multiplier), so runs are
     // reproducible.
     Autoplay bot(o.autoplay);
-    int frames = o.frames >= 0 ? o.frames : bot.active() ? 100000 : 600;
+    int frames = o.frames >= 0 ? o.frames : bot.active() ? bot.frameBudget() : 600;
     const double step = 0.01 * o.timeScale;
     int i = 0;
     while (i < frames) {

@@ -74,9 +74,9 @@ void StrokeBot::Tick() {
                 dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
             uikit::GGraph* start = home ? home->startBtn.Get() : nullptr;
             if (!start || !LevelManager::Instance().LevelPrefab || ++wait_ < 5) return;
-            // The start area's centre, from UI coordinates to bottom-left screen pixels.
-            engine::Vec2 ui =
-                uikit::GRoot::Get().RootToScreen(start->LocalToGlobal(start->size() * 0.5f));
+            // The start area's centre, from top-left to bottom-left screen pixels (the global
+            // space is the screen's already).
+            engine::Vec2 ui = start->LocalToGlobal(start->size() * 0.5f);
             engine::Vec2 p(ui.x, float(engine::Screen::height()) - ui.y);
             Press(p);
             path_ = {p};

@@ -34,8 +34,8 @@ class Trace : public ::testing::Test {
     fs::path dir;
 };
 
-// The bot plays level 1's ball phase twice with one seed: the traces are the same bytes, and
-// every line starts with frame, t and event.
+// The bot plays level 1 twice with one seed: the traces are the same bytes, and every line
+// starts with frame, t and event.
 TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
     for (const char* run : {"a", "b"})
         ASSERT_EQ(RunGame("--headless --autoplay 1 --seed 7 --data-dir " + (dir / run).string() +
@@ -56,8 +56,10 @@ TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
         ASSERT_EQ((++it).key(), "event");
         std::string e = j["event"];
         if (e == "level_built") {
-            ++built;
-            EXPECT_EQ(j["layout"], "Level_1");
+            // The level played, then the one its outcome screen builds.
+            if (++built == 1) {
+                EXPECT_EQ(j["layout"], "Level_1");
+            }
             EXPECT_EQ(j["balls"], 50);
         }
         if (e == "stroke") {
@@ -67,7 +69,7 @@ TEST_F(Trace, SameSeedAutoplayWritesTheSameTrace) {
         if (e == "ball_in_box") caught[j["box"]] = j["count"];
         if (e == "power_step") steps[j["box"]] = j["steps"];
     }
-    EXPECT_EQ(built, 1);
+    EXPECT_EQ(built, 2);
     EXPECT_EQ(strokes, 1);
     EXPECT_GE(caught["attack"] + caught["speed"], 20);
     // Every ten balls of a box are one step, five at most.
