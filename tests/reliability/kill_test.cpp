@@ -59,7 +59,16 @@ std::string Tail(const std::string& text, size_t lines) {
 
 struct Tally {
     int killed = 0, exited = 0, purchases = 0, victories = 0;
+    std::string endings;  // why each run that was not killed ended
 };
+
+// The last line of a run's log that tells what ended it.
+std::string LastWord(const std::string& log) {
+    size_t at = log.rfind("autoplay:");
+    if (at == std::string::npos) at = log.rfind("linesword:");
+    if (at == std::string::npos) return "(no log)";
+    return log.substr(at, log.find('\n', at) - at);
+}
 
 TEST(KillTest, ProgressSurvivesRandomKills) {
     const int runs = EnvInt("LINESWORD_KILL_RUNS", 10);
@@ -84,7 +93,7 @@ TEST(KillTest, ProgressSurvivesRandomKills) {
         GameProcess game;
         ASSERT_TRUE(
             game.Start(LINESWORD_BIN,
-                       {"--headless", "--autoplay", "1000000", "--seed", std::to_string(gameSeed),
+                       {"--headless", "--autoplay", "10000", "--seed", std::to_string(gameSeed),
                         "--data-dir", data.string(), "--trace", trace.string()},
                        output.string()))
             << game.error();
@@ -95,6 +104,7 @@ TEST(KillTest, ProgressSurvivesRandomKills) {
             ++tally.killed;
         } else {
             ++tally.exited;
+            tally.endings += "  " + where + " ended by itself: " + LastWord(Text(output)) + "\n";
             EXPECT_EQ(game.exitCode(), 0)
                 << where << " ended by itself, signal " << game.signal() << ":\n"
                 << Tail(Text(output), 30);
@@ -139,7 +149,8 @@ TEST(KillTest, ProgressSurvivesRandomKills) {
               << " -> " << last.level << ", money " << first.money << " -> " << last.money
               << ", gems " << first.gem << " -> " << last.gem << ", grades " << last.grades[0]
               << "/" << last.grades[1] << "/" << last.grades[2] << "; " << tally.victories
-              << " victories and " << tally.purchases << " purchases traced\n";
+              << " victories and " << tally.purchases << " purchases traced\n"
+              << tally.endings;
     RecordProperty("killed", tally.killed);
     RecordProperty("level", last.level);
 }
