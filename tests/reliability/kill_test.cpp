@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "../prefs/temp_dir.h"
 #include "game_process.h"
 #include "progress_check.h"
+#include "tests/prefs/temp_dir.h"
 
 namespace reliability {
 namespace {

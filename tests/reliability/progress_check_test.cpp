@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "../prefs/temp_dir.h"
 #include "progress_check.h"
+#include "tests/prefs/temp_dir.h"
 
 namespace reliability {
 namespace {
