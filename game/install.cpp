@@ -20,8 +20,12 @@
 #include "game/level/reference_stroke.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/coins_wnd.h"
 #include "game/ui/screens/fight_com.h"
 #include "game/ui/screens/game_com.h"
+#include "game/ui/screens/guide_wnd.h"
+#include "game/ui/screens/level_wnd.h"
+#include "game/ui/screens/loading_wnd.h"
 #include "game/ui/screens/setting_wnd.h"
 #include "game/ui/screens/tips_wnd.h"
 #include "game/ui/screens/touch_wnd.h"
@@ -107,6 +111,10 @@ void InstallGame() {
     WindowManager::RegisterWindow<TransitionWnd>("TransitionUI");
     WindowManager::RegisterWindow<SettingWnd>("SetCom");
     WindowManager::RegisterWindow<SettingWnd>("SettingUI");
+    WindowManager::RegisterWindow<GuideWnd>("GuideUI");
+    WindowManager::RegisterWindow<LevelWnd>("LevelUI");
+    WindowManager::RegisterWindow<CoinsWnd>("CoinsUI");
+    WindowManager::RegisterWindow<LoadingWnd>("LoadingUI");
 }
 
 void RegisterScenes() {

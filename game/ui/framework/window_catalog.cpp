@@ -11,6 +11,9 @@ const std::vector<WindowEntry>& KnownWindows() {
         {"GameCom", "GamePackage", WndLayer::Midle}, {"FightCom", "FightPackage", WndLayer::Midle},
         {"SetCom", "SetPackage", WndLayer::Top},     {"TouchWnd", "TouchPackage", WndLayer::Midle},
         {"TipsWnd", "TipsPackage", WndLayer::Tip},   {"TransitionUI", "TipsPackage", WndLayer::Tip},
+        {"GuideUI", "GuidePkg", WndLayer::Guide},    {"SettingUI", "SettingPkg", WndLayer::Top},
+        {"LevelUI", "LevelPkg", WndLayer::Midle},    {"CoinsUI", "LevelPkg", WndLayer::Top},
+        {"LoadingUI", "LevelPkg", WndLayer::Tip},
     };
     return table;
 }
