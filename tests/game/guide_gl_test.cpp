@@ -63,8 +63,9 @@ TEST_F(GuideGl, TheFirstStepShowsItsBubbleAndFingerOverTheDimmedGame) {
     if (const char* dir = std::getenv("LINESWORD_SHOT_DIR")) {
         const glm::ivec2 size = engine::RenderService::Get().screenSize();
         const std::string out = (std::filesystem::path(dir) / "guide_step1.png").string();
-        EXPECT_TRUE(
-            engine::WritePng(out, size.x, size.y, engine::ReadScreenPixels(size, true), true));
+        EXPECT_TRUE(engine::WritePng(
+            out, size.x, size.y,
+            engine::RenderService::Get().ReadPixels(nullptr, {0, 0, size.x, size.y}), true));
     }
 
     // The bubble's background (#1b2140 at 95 %) left of its text, and the finger's white tip

@@ -16,6 +16,7 @@
 #include "uikit/ggraph.h"
 #include "uikit/ggroup.h"
 #include "uikit/gloader.h"
+#include "uikit/groot.h"
 #include "uikit/gtextfield.h"
 #include "uikit/ui_system.h"
 
@@ -233,6 +234,8 @@ TEST_F(Guide, TheLevelDisplayRunsTheTutorialToItsEnd) {
     EXPECT_TRUE(GamesManager::Instance().isOpenGuideWnd);
     EXPECT_TRUE(guide->finger->visible());
     EXPECT_TRUE(guide->desGroup->visible());
+    EXPECT_TRUE(guide->bg->visible());
+    EXPECT_EQ(guide->bg->width(), uikit::GRoot::Get().width());
     EXPECT_EQ(guide->mDesc, kFirstGuideText);
     Tap(guide->desBgLoader.Get());
     Tap(guide->desBgLoader.Get());
