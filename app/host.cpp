@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/install_layers.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -13,11 +14,7 @@
 #include "engine/render/window.h"
 #include "engine/tween/tweens.h"
 #include "game/core/trace.h"
-#include "game/drawing/stroke_bot.h"
-#include "game/fight/fight_record.h"
-#include "game/fight/strike_bot.h"
 #include "game/install.h"
-#include "game/level/level_manager.h"
 #if __has_include("app/demo/demo_scene.h")
 #include "app/demo/demo_scene.h"
 #define LINESWORD_HAVE_DEMO 1
@@ -53,49 +50,6 @@ void BootScenes(const AppOptions& o) {
     game::RegisterScenes();
     scenes.LoadScene(0);
 }
-
-// The autoplay bot: draws the level's reference stroke, then strikes through the fight. The
-// run ends once the fight's outcome screen is due (the next level needs the outcome screens).
-class Autoplay {
-  public:
-    explicit Autoplay(int levels) : levels_(levels) {}
-    bool active() const { return levels_ > 0; }
-    // After a frame; true once the bot has played its levels.
-    bool Tick() {
-        if (!active()) return false;
-        bot_.Tick();
-        if (bot_.state() == game::StrokeBot::State::Failed) return true;
-        if (!game::LevelManager::Instance().ballPhaseOver()) return false;
-        if (!ballOver_) {
-            ballOver_ = true;
-            engine::Log::Info("autoplay: ball phase of level {} over (hinges {} of {})",
-                              played_ + 1, bot_.hinges(), bot_.expectedHinges());
-        }
-        strikes_.Tick();
-        const game::FightRecord& fight = game::FightRecord::Get();
-        // The staging takes about 10 s; a fight that never starts ends the run.
-        if (!fight.started && ++waited_ > 6000) {
-            engine::Log::Error("autoplay: the fight of level {} never started", played_ + 1);
-            return true;
-        }
-        if (!fight.ended) return false;
-        // The outcome screen opens 1 s after the boss lands or 2 s after the player falls.
-        if (++after_ < 250) return false;
-        engine::Log::Info("autoplay: level {} fight over, {} wins after {} taps", played_ + 1,
-                          fight.winner, strikes_.taps());
-        ++played_;
-        return true;
-    }
-
-  private:
-    int levels_ = 0;
-    int played_ = 0;
-    bool ballOver_ = false;
-    int waited_ = 0;
-    int after_ = 0;
-    game::StrokeBot bot_;
-    game::StrikeBot strikes_;
-};
 
 int RunHeadless(const AppOptions& o, engine::Engine& engine) {
     // Every frame advances a fixed simulated 1/100 s (times the host multiplier), so runs are

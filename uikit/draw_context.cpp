@@ -4,10 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "uikit/mask_clip.h"
+#include "uikit/shape_outline.h"
+
 namespace uikit {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // Image space (top-left origin) to texture coordinates (bottom-left origin).
 Vec2 TexUV(Vec2 topLeft) {
@@ -16,28 +17,6 @@ Vec2 TexUV(Vec2 topLeft) {
 
 uint8_t ToByte(float v) {
     return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-// Corner points of a rounded rectangle, clockwise on screen from the top-left corner's arc.
-void RoundRectOutline(Rect r, float radius, int segments, std::vector<Vec2>& out) {
-    out.clear();
-    radius = std::min(radius, std::min(r.w, r.h) * 0.5f);
-    if (radius <= 0 || segments < 1) {
-        out = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-        return;
-    }
-    const Vec2 centres[4] = {{r.x + radius, r.y + radius},
-                             {r.x + r.w - radius, r.y + radius},
-                             {r.x + r.w - radius, r.y + r.h - radius},
-                             {r.x + radius, r.y + r.h - radius}};
-    // Start angles (y down, so 180..270 is the top-left arc going clockwise on screen).
-    const float starts[4] = {180, 270, 0, 90};
-    for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i <= segments; ++i) {
-            float a = (starts[c] + 90.0f * float(i) / float(segments)) * kPi / 180.0f;
-            out.push_back(centres[c] + Vec2(std::cos(a), std::sin(a)) * radius);
-        }
-    }
 }
 
 }  // namespace
@@ -74,14 +53,30 @@ void DrawContext::Triangles(std::span<const Vec2> pos, std::span<const Vec2> uvT
                             std::span<const Color> colors, std::span<const uint32_t> indices,
                             const engine::TexturePtr& tex) {
     if (pos.empty() || indices.empty() || colors.empty()) return;
-    uint32_t base = BeginBatch(tex, indices.size());
-    for (size_t i = 0; i < pos.size(); ++i) {
+    auto vertex = [&](size_t i) {
         engine::UiVertex v;
         v.pos = matrix.Apply(pos[i]);
         v.uv = i < uvTopLeft.size() ? TexUV(uvTopLeft[i]) : Vec2(0);
         v.color = Shade(colors.size() == 1 ? colors[0] : colors[std::min(i, colors.size() - 1)]);
-        out_.vertices.push_back(v);
+        return v;
+    };
+    if (!masks.empty()) {
+        screen_.clear();
+        for (size_t i = 0; i < pos.size(); ++i) screen_.push_back(vertex(i));
+        cut_.clear();
+        uint32_t last = uint32_t(pos.size() - 1);
+        for (size_t t = 0; t + 2 < indices.size(); t += 3)
+            ClipTriangle(masks, screen_[std::min(indices[t], last)],
+                         screen_[std::min(indices[t + 1], last)],
+                         screen_[std::min(indices[t + 2], last)], cut_);
+        if (cut_.empty()) return;
+        uint32_t base = BeginBatch(tex, cut_.size());
+        out_.vertices.insert(out_.vertices.end(), cut_.begin(), cut_.end());
+        for (uint32_t i = 0; i < uint32_t(cut_.size()); ++i) out_.indices.push_back(base + i);
+        return;
     }
+    uint32_t base = BeginBatch(tex, indices.size());
+    for (size_t i = 0; i < pos.size(); ++i) out_.vertices.push_back(vertex(i));
     for (uint32_t idx : indices)
         out_.indices.push_back(base + std::min<uint32_t>(idx, uint32_t(pos.size() - 1)));
 }
@@ -133,23 +128,16 @@ void DrawContext::FillRoundRect(Rect r, float radius, Color fill, float lineSize
         Triangles(p, {}, fc, idx, nullptr);
         return;
     }
-    int segments = std::clamp(int(radius * PixelScale() / 3.0f), 2, 16);
     std::vector<Vec2> outline;
-    RoundRectOutline(r, radius, segments, outline);
+    RoundRectOutline(r, radius, PixelScale(), outline);
     FillPolygon(outline, fill, lineSize, line, {r.x + r.w * 0.5f, r.y + r.h * 0.5f});
 }
 
 void DrawContext::FillEllipse(Rect r, Color fill, float lineSize, Color line) {
     if (r.w <= 0 || r.h <= 0) return;
-    float perimeter = kPi * (r.w + r.h) * PixelScale();
-    int n = std::clamp(int(perimeter / 8.0f), 12, 96);
-    Vec2 c(r.x + r.w * 0.5f, r.y + r.h * 0.5f), rad(r.w * 0.5f, r.h * 0.5f);
-    std::vector<Vec2> outline(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        float a = 2 * kPi * float(i) / float(n);
-        outline[size_t(i)] = c + Vec2(std::cos(a), std::sin(a)) * rad;
-    }
-    FillPolygon(outline, fill, lineSize, line, c);
+    std::vector<Vec2> outline;
+    EllipseOutline(r, PixelScale(), outline);
+    FillPolygon(outline, fill, lineSize, line, {r.x + r.w * 0.5f, r.y + r.h * 0.5f});
 }
 
 void DrawContext::Image(Rect r, const engine::TexturePtr& tex, Rect uv, Color tint) {

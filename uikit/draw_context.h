@@ -3,11 +3,14 @@
 // the object's local space (UI units); the context maps them to screen pixels through the
 // current matrix, multiplies colours by the inherited alpha, greys them for grayed objects, and
 // batches consecutive triangles that share a texture and a clip rectangle into one command.
+// Under masks, triangles are cut to the masks' shapes before they join a batch.
 #include <span>
+#include <vector>
 
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw.h"
 #include "uikit/geometry.h"
+#include "uikit/mask_clip.h"
 
 namespace uikit {
 
@@ -20,6 +23,9 @@ class DrawContext {
     float alpha = 1;
     bool grayed = false;
     glm::ivec4 clip{0, 0, -1, -1};
+    // The masks of the components above the object, outermost first (the builder pushes and
+    // pops them around each masked component's children).
+    std::vector<ScreenMask> masks;
 
     // A solid rectangle, rounded when `radius` > 0, with an optional outline inside its edge.
     void FillRoundRect(Rect r, float radius, Color fill, float lineSize = 0, Color line = {});
@@ -45,6 +51,7 @@ class DrawContext {
     uint32_t BeginBatch(const engine::TexturePtr& tex, size_t indexCount);
 
     engine::UiDrawList& out_;
+    std::vector<engine::UiVertex> screen_, cut_;  // scratch for masked triangles
 };
 
 }  // namespace uikit

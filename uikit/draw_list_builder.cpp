@@ -7,6 +7,7 @@
 #include "uikit/gcomponent.h"
 #include "uikit/ggroup.h"
 #include "uikit/groot.h"
+#include "uikit/mask_shape.h"
 
 namespace uikit {
 namespace {
@@ -73,7 +74,19 @@ void DrawListBuilder::Draw(GObject& o, const Affine2& parent, float alpha, bool 
         inner = Intersect(clip, ScreenBox(m, o.size()));
         if (inner.z <= 0 || inner.w <= 0) return;
     }
-    for (GObject* c : com->children()) Draw(*c, m, a, g, inner, dc);
+    GObject* mask = com->mask();
+    bool masked = false;
+    if (mask) {
+        ScreenMask shape = MaskOnScreen(*mask, m, com->reversedMask());
+        if (shape.empty() && !shape.reversed()) return;  // an empty window shows nothing
+        if (!shape.empty()) {
+            dc.masks.push_back(std::move(shape));
+            masked = true;
+        }
+    }
+    for (GObject* c : com->children())
+        if (c != mask) Draw(*c, m, a, g, inner, dc);
+    if (masked) dc.masks.pop_back();
 }
 
 }  // namespace uikit

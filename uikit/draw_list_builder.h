@@ -1,7 +1,8 @@
 #pragma once
 // Builds the frame's UI draw list from the root's tree: every visible object in draw order,
 // mapped to screen pixels (top-left origin), alpha multiplied down the tree, grayed objects in
-// grey, clipping components as clip rectangles. Runs headless.
+// grey, clipping components as clip rectangles, masked components' content cut to their
+// masks' shapes. Runs headless.
 #include "engine/render/ui_draw.h"
 
 namespace uikit {

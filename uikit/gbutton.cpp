@@ -65,6 +65,7 @@ void GButton::SetupFromChildren() {
 }
 
 GObject* GButton::HitTest(Vec2 local) {
+    if (!MaskAdmits(local)) return nullptr;
     if (Rect{0, 0, width(), height()}.Contains(local)) return this;
     // Children outside the box (a badge) still press the button.
     return HitTestChildren(local) ? this : nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "uikit/controller.h"
+#include "uikit/mask_shape.h"
 #include "uikit/transition.h"
 
 namespace uikit {
@@ -220,10 +221,44 @@ void GComponent::HandleControllerChanged(Controller& c) {
     }
 }
 
+bool GComponent::SetMask(GObject* child, bool reversed) {
+    mask_ = {};
+    reversedMask_ = false;
+    if (!child) return true;
+    if (child->parent() != this) {
+        engine::Log::Warn("ui: SetMask on '{}': '{}' is not one of its children; no mask", name(),
+                          child->name());
+        return false;
+    }
+    if (!CanMask(*child)) {
+        engine::Log::Warn(
+            "ui: component '{}' of package '{}': child '{}' cannot be a mask (a graph or an "
+            "image can); no mask",
+            Or(resourceName(), name()), Or(packageName(), "(made in code)"), child->name());
+        return false;
+    }
+    mask_ = engine::Handle<GObject>(child);
+    reversedMask_ = reversed;
+    return true;
+}
+
+GObject* GComponent::mask() const {
+    GObject* m = mask_.Get();
+    return m && m->parent_ == this ? m : nullptr;
+}
+
+bool GComponent::MaskAdmits(Vec2 local) const {
+    GObject* m = mask();
+    if (!m) return true;
+    return MaskShapeContains(*m, local) != reversedMask_;
+}
+
 GObject* GComponent::HitTestChildren(Vec2 local) {
+    GObject* maskChild = mask();
+    if (maskChild && !MaskAdmits(local)) return nullptr;
     for (int i = numChildren() - 1; i >= 0; --i) {
         GObject* c = children_[size_t(i)];
-        if (!c->internalVisible() || !c->touchable()) continue;
+        if (c == maskChild || !c->internalVisible() || !c->touchable()) continue;
         Affine2 m = c->LocalMatrix();
         if (!m.Invertible()) continue;
         if (GObject* hit = c->HitTest(m.Inverse().Apply(local))) return hit;
@@ -234,6 +269,7 @@ GObject* GComponent::HitTestChildren(Vec2 local) {
 GObject* GComponent::HitTest(Vec2 local) {
     bool inside = Rect{0, 0, width(), height()}.Contains(local);
     if (clip_ && !inside) return nullptr;
+    if (!MaskAdmits(local)) return nullptr;
     if (GObject* hit = HitTestChildren(local)) return hit;
     return opaque_ && inside ? this : nullptr;
 }

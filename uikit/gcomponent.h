@@ -77,6 +77,17 @@ class GComponent : public GObject {
     bool clipChildren() const { return clip_; }
     void SetClipChildren(bool on) { clip_ = on; }
 
+    // Masks the other children by the shape of `child`, a graph or an image among the
+    // children (see mask_shape.h): they show only inside it, or only outside it when
+    // `reversed` (a hole), and touches follow. The mask child itself is neither drawn nor
+    // touched, and its place, size, scale and visibility are followed every frame (hidden, it
+    // shows nothing, or cuts no hole). Null clears the mask; a child that cannot mask clears
+    // it too, with a log line, and gives false.
+    bool SetMask(GObject* child, bool reversed = false);
+    // The mask child; null when there is none or it has left the children.
+    GObject* mask() const;
+    bool reversedMask() const { return reversedMask_; }
+
     // A controller of this component changed page: gears of its children (and of itself)
     // follow.
     virtual void HandleControllerChanged(Controller& c);
@@ -88,8 +99,10 @@ class GComponent : public GObject {
     virtual void HandleChildrenChanged() {}
     void LogMissing(std::string_view what, std::string_view name) const;
     void LogWrongKind(std::string_view name) const;
-    // Hit test over the children only.
+    // Hit test over the children only (the mask child excluded, the mask applied).
     GObject* HitTestChildren(Vec2 local);
+    // Whether the mask lets a touch at this local point reach the content (true when unmasked).
+    bool MaskAdmits(Vec2 local) const;
 
   private:
     friend class GObject;
@@ -104,6 +117,8 @@ class GComponent : public GObject {
     std::vector<std::unique_ptr<Transition>> transitions_;
     bool opaque_ = false;
     bool clip_ = false;
+    engine::Handle<GObject> mask_;
+    bool reversedMask_ = false;
 };
 
 }  // namespace uikit

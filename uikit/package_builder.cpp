@@ -186,6 +186,14 @@ void PackageBuilder::BuildContent(GComponent* com, const UIPackage& pkg, const C
     size_t first = size_t(com->numChildren());
     for (auto& n : c.children) BuildNode(pkg, n, com);
     FinishChildren(com, pkg, c, first);
+    if (c.mask) {
+        // SetMask logs a child that cannot mask.
+        if (GObject* m = com->FindChild(*c.mask))
+            com->SetMask(m, c.reversedMask);
+        else
+            engine::Log::Warn("ui: package '{}', component '{}': mask '{}' names no child; no mask",
+                              pkg.name(), c.name, *c.mask);
+    }
     for (auto& td : c.transitions) com->AddTransition(std::make_unique<Transition>(com, td));
 }
 

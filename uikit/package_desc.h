@@ -53,6 +53,8 @@ struct ComponentDesc {
     std::optional<Vec2> size;
     const ObjectKind* extension = nullptr;  // the class it makes; null: a plain component
     std::optional<bool> opaque, clip;
+    std::optional<std::string> mask;  // the name of the child whose shape masks the others
+    bool reversedMask = false;
     std::optional<Vec2> pivot;
     std::optional<bool> anchor;
     std::vector<ControllerDesc> controllers;

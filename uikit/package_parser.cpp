@@ -15,11 +15,11 @@ constexpr std::string_view kNodeKeys[] = {
     "grayed", "sortingOrder", "group", "gears",    "relations"};
 // Fields of a node of a component kind, besides "src": inline content.
 constexpr std::string_view kInlineKeys[] = {"children", "controllers", "transitions", "opaque",
-                                            "clip"};
+                                            "clip",     "mask",        "reversedMask"};
 // Fields of a component resource.
-constexpr std::string_view kResourceKeys[] = {"size",        "w",        "h",          "extension",
-                                              "opaque",      "clip",     "pivot",      "anchor",
-                                              "controllers", "children", "transitions"};
+constexpr std::string_view kResourceKeys[] = {
+    "size",         "w",     "h",      "extension",   "opaque",   "clip",       "mask",
+    "reversedMask", "pivot", "anchor", "controllers", "children", "transitions"};
 
 void Append(std::vector<std::string_view>& to, std::span<const std::string_view> keys) {
     to.insert(to.end(), keys.begin(), keys.end());
@@ -382,6 +382,8 @@ bool PackageParser::ParseComponent(const Json& j, ComponentDesc& out, const Wher
     }
     r_.Opt(j, "opaque", out.opaque, w);
     r_.Opt(j, "clip", out.clip, w);
+    r_.Opt(j, "mask", out.mask, w);
+    r_.Bool(j, "reversedMask", out.reversedMask, w);
 
     r_.EachOf(j, "controllers", w, [&](const Json& c) {
         ControllerDesc cd;

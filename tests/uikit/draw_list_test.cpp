@@ -89,6 +89,46 @@ TEST_F(DrawListTest, SolidShapesBatchIntoOneCommandAndClipsSplitThem) {
     EXPECT_EQ(list.cmds.back().clipRect, glm::ivec4(10, 10, 50, 50));
 }
 
+// Masked content is cut on the CPU: it joins the batch of the solid shapes around it, every
+// piece of it lies inside its mask, and unmasked content is emitted exactly as before.
+TEST_F(DrawListTest, MasksCutTrianglesWithoutSplittingBatches) {
+    ASSERT_NE(UIPackage::AddPackage("Masks"), nullptr);
+    GComponent* board = UIPackage::CreateObject("Masks", "Board")->asCom();
+    ASSERT_NE(board, nullptr);
+    root().AddChild(board);
+    auto list = Build();
+    ASSERT_EQ(list.cmds.size(), 1u);
+    EXPECT_EQ(list.cmds[0].indexCount, list.indices.size());
+    for (uint32_t i : list.indices) EXPECT_LT(i, list.vertices.size());
+    // The red rect content (0..400) only within its mask (100..300), the mask not drawn.
+    int red = 0;
+    for (auto& v : list.vertices) {
+        if (v.pos.x > 400 || v.pos.y > 400) continue;
+        EXPECT_NE(v.color, glm::u8vec4(255, 255, 255, 255));
+        if (v.color != glm::u8vec4(255, 0, 0, 255)) continue;
+        ++red;
+        EXPECT_TRUE(v.pos.x >= 100 - 1e-3f && v.pos.x <= 300 + 1e-3f && v.pos.y >= 100 - 1e-3f &&
+                    v.pos.y <= 300 + 1e-3f)
+            << v.pos.x << ", " << v.pos.y;
+    }
+    EXPECT_GT(red, 0);
+
+    // A graph beside a masked component draws the same quad as on its own.
+    auto* g = New<GGraph>();
+    g->SetSize(100, 50);
+    g->SetXY(200, 400);
+    g->DrawRect(0, {}, {0, 0, 1, 1});
+    root().AddChild(g);
+    auto with = Build();
+    ASSERT_EQ(with.cmds.size(), 1u);
+    ASSERT_EQ(with.vertices.size(), list.vertices.size() + 4);
+    EXPECT_EQ(with.vertices.back().pos, Vec2(200, 450));
+    board->RemoveFromParent();
+    auto alone = Build();
+    ASSERT_EQ(alone.vertices.size(), 4u);
+    EXPECT_EQ(alone.indices.size(), 6u);
+}
+
 TEST_F(DrawListTest, TextUsesTheGlyphAtlasAndImageFillCuts) {
     auto* t = New<GTextField>();
     t->SetFontSize(40);

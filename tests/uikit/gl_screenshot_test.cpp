@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
@@ -100,6 +102,109 @@ TEST_F(GlScreenshotTest, FixtureWindowDrawsOverTheScene) {
     w->HideImmediately();
     engine_->Frame(0.01);
     EXPECT_TRUE(Near(Pixel(270, 350), {0, 0, 255, 255})) << Str(Pixel(270, 350));
+}
+
+// The masks board (tests/fixtures/uikit/UI/Masks.json) read back as pixels, row by row from a
+// fresh board: each row changes it, then every probe (in root units, half as many pixels) must
+// show its colour. Masked content is red, green or black; the clear colour is blue.
+TEST_F(GlScreenshotTest, MasksTable) {
+    ASSERT_NE(UIPackage::AddPackage("Masks"), nullptr);
+    const glm::u8vec4 red{255, 0, 0, 255}, green{0, 255, 0, 255}, black{0, 0, 0, 255},
+        white{255, 255, 255, 255}, blue{0, 0, 255, 255};
+    struct Probe {
+        Vec2 at;
+        glm::u8vec4 color;
+    };
+    struct Row {
+        const char* what;
+        std::function<void(GComponent&)> change;
+        std::vector<Probe> probes;
+    };
+    auto m = [](GComponent& board, const char* path) {
+        GObject* o = board.GetChildByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    };
+    const Row rows[] = {
+        {"as loaded",
+         [](GComponent&) {},
+         {// rect mask (100..300): inside the content shows, outside nothing, the mask unseen
+          {{200, 200}, red},
+          {{50, 50}, blue},
+          {{350, 350}, blue},
+          // ellipse mask over the whole box: its centre shows, its box's corner does not
+          {{700, 200}, green},
+          {{530, 30}, blue},
+          {{870, 370}, blue},
+          // reversed: a hole (400..600, 700..900) in the black
+          {{500, 800}, blue},
+          {{100, 600}, black},
+          {{700, 1000}, black},
+          // nested: the inner ellipse (centre 400, 1600) within the outer rect (0..400)
+          {{350, 1550}, green},
+          {{50, 1250}, red},
+          {{500, 1700}, blue},
+          {{450, 1300}, blue}}},
+        {"moved masks",
+         [&](GComponent& b) {
+             m(b, "rect.m")->SetXY(0, 0);
+             m(b, "hole.m")->SetXY(0, 0);
+             m(b, "nested.m")->SetXY(200, 200);
+         },
+         {{{50, 50}, red},
+          {{250, 250}, blue},
+          {{100, 600}, blue},
+          {{500, 800}, black},
+          {{500, 1700}, green},
+          {{50, 1250}, blue}}},
+        {"masks moved off screen",
+         [&](GComponent& b) {
+             m(b, "rect.m")->SetX(-9999);
+             m(b, "hole.m")->SetX(-9999);
+         },
+         // The plain mask shows nothing now, the reversed one covers all.
+         {{{200, 200}, blue}, {{50, 50}, blue}, {{500, 800}, black}}},
+        {"scaled and resized masks",
+         [&](GComponent& b) {
+             m(b, "oval.m")->SetScale(0.5f, 0.5f);
+             m(b, "rect.m")->SetSize(290, 290);
+         },
+         {{{600, 100}, green}, {{800, 300}, blue}, {{350, 350}, red}}},
+        {"hidden mask children",
+         [&](GComponent& b) {
+             m(b, "rect.m")->SetVisible(false);
+             m(b, "hole.m")->SetVisible(false);
+             m(b, "nested.inner.m")->SetVisible(false);
+         },
+         // A hidden mask shows nothing (the inner one: the outer red shows through); a hidden
+         // reversed mask cuts no hole.
+         {{{200, 200}, blue}, {{500, 800}, black}, {{350, 1550}, red}, {{50, 1250}, red}}},
+        {"reversed from code",
+         [&](GComponent& b) {
+             auto* rect = m(b, "rect")->asCom();
+             EXPECT_TRUE(rect->SetMask(rect->GetChild("m"), true));
+         },
+         {{{200, 200}, blue}, {{50, 50}, red}}},
+        {"cleared from code",
+         [&](GComponent& b) { m(b, "rect")->asCom()->SetMask(nullptr); },
+         // Unmasked, the content shows whole and the old mask child is drawn again.
+         {{{50, 50}, red}, {{350, 350}, red}, {{200, 200}, white}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        GComponent* board = UIPackage::CreateObject("Masks", "Board")->asCom();
+        ASSERT_NE(board, nullptr);
+        GRoot::Get().AddChild(board);
+        r.change(*board);
+        engine_->Frame(0.01);
+        for (const Probe& p : r.probes) {
+            glm::u8vec4 c = Pixel(int(p.at.x / 2), int(p.at.y / 2));
+            EXPECT_TRUE(Near(c, p.color)) << p.at.x << ", " << p.at.y << ": " << Str(c);
+        }
+        board->Dispose();
+    }
+    engine_->Frame(0.01);
+    EXPECT_TRUE(Near(Pixel(100, 100), blue)) << Str(Pixel(100, 100));
 }
 
 }  // namespace

@@ -240,6 +240,35 @@ TEST_F(PackageTest, BadPiecesTable) {
                  EXPECT_EQ(l->asList()->numItems(), 0);
              }
          }},
+        {"a mask naming no child", R"("mask": "nothing")", 1,
+         [&](GComponent& c) {
+             EXPECT_EQ(c.mask(), nullptr);
+             child(c, "kept");
+         }},
+        {"a mask child that cannot mask",
+         R"("mask": "t", "children": [{"type": "text", "name": "t", "text": "x"}])", 1,
+         [&](GComponent& c) {
+             EXPECT_EQ(c.mask(), nullptr);
+             child(c, "t");
+         }},
+        {"a mask that is not a name", R"("mask": 3)", 1,
+         [](GComponent& c) { EXPECT_EQ(c.mask(), nullptr); }},
+        {"a reversed mask switch that is not a boolean", R"("mask": "kept", "reversedMask": "yes")",
+         1,
+         [](GComponent& c) {
+             // The mask stands, not reversed.
+             EXPECT_EQ(c.mask(), c.FindChild("kept"));
+             EXPECT_FALSE(c.reversedMask());
+         }},
+        {"an inline mask naming a child of another component",
+         R"("children": [{"type": "component", "name": "x", "mask": "kept",
+             "children": [{"type": "graph", "name": "g"}]}])",
+         1,
+         [&](GComponent& c) {
+             if (GObject* x = child(c, "x")) {
+                 EXPECT_EQ(x->asCom()->mask(), nullptr);
+             }
+         }},
         {"resources that include each other",
          R"("children": [{"type": "component", "name": "x", "src": "X"}])", 3,
          [&](GComponent& c) {

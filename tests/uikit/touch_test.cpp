@@ -1,5 +1,6 @@
 // Touch dispatch: who receives a touch at a point (through non-touchable and empty layers),
 // begin / end pairing, clicks, bubbling, and listeners removed by identity.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,83 @@ TEST_F(TouchTest, ReceiverTable) {
     EXPECT_EQ(ReceiverAt({50, 50}), "ghost");
     layers_->SetTouchable(false);
     EXPECT_EQ(ReceiverAt({50, 50}), "(none)");
+}
+
+// Touches follow masks (tests/fixtures/uikit/UI/Masks.json, "Spotlight"): a half-dark opaque
+// overlay with a reversed elliptic hole over "target" (400..600, 1300..1400), and above it the
+// round "window" (0..400), its panel masked by an ellipse. Mask children are never hit.
+TEST_F(TouchTest, MaskReceiverTable) {
+    ASSERT_NE(UIPackage::AddPackage("Masks"), nullptr);
+    GComponent* spot = UIPackage::CreateObject("Masks", "Spotlight")->asCom();
+    ASSERT_NE(spot, nullptr);
+    root().AddChild(spot);
+    GComponent* overlay = spot->GetChild("overlay")->asCom();
+    GComponent* window = spot->GetChild("window")->asCom();
+    ASSERT_EQ(overlay->mask(), overlay->GetChild("hole"));
+    ASSERT_TRUE(overlay->reversedMask());
+    ASSERT_EQ(window->mask(), window->GetChild("m"));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec2 point;
+        const char* receiver;
+    };
+    const Case cases[] = {
+        {"through the hole to the highlighted target", [] {}, {500, 1350}, "target"},
+        {"the target's corner is outside the hole", [] {}, {410, 1305}, "dim"},
+        {"the overlay away from the hole", [] {}, {150, 1350}, "dim"},
+        {"inside the round mask", [] {}, {200, 200}, "panel"},
+        {"the round mask's corner lets through to the overlay", [] {}, {20, 20}, "dim"},
+        {"the hole moved away",
+         [&] { overlay->GetChild("hole")->SetXY(0, 0); },
+         {500, 1350},
+         "dim"},
+        {"the hole moved there",
+         [&] { overlay->GetChild("hole")->SetXY(600, 0); },
+         {700, 50},
+         "back"},
+        {"the hole hidden",
+         [&] { overlay->GetChild("hole")->SetVisible(false); },
+         {500, 1350},
+         "dim"},
+        {"the round mask hidden",
+         [&] { window->GetChild("m")->SetVisible(false); },
+         {200, 200},
+         "dim"},
+        {"the round mask scaled down",
+         [&] { window->GetChild("m")->SetScale(0.5f, 0.5f); },
+         {300, 300},
+         "dim"},
+        {"the hole set from code as a plain mask",
+         [&] { overlay->SetMask(overlay->GetChild("hole")); },
+         {150, 1350},
+         "back"},
+        {"...which lets the overlay be touched inside it",
+         [&] { overlay->SetMask(overlay->GetChild("hole")); },
+         {500, 1350},
+         "dim"},
+        {"no mask: the overlay takes every touch, the old mask child too",
+         [&] { overlay->SetMask(nullptr); },
+         {500, 1350},
+         "hole"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(ReceiverAt(c.point), c.receiver) << c.point.x << ", " << c.point.y;
+        // Each case starts from the loaded state.
+        overlay->GetChild("hole")->SetXY(400, 1300);
+        overlay->GetChild("hole")->SetVisible(true);
+        overlay->SetMask(overlay->GetChild("hole"), true);
+        window->GetChild("m")->SetVisible(true);
+        window->GetChild("m")->SetScale(1, 1);
+    }
+    // A tap through the hole clicks the target.
+    int clicks = 0;
+    spot->GetChild("target")->onClick.Add([&] { ++clicks; });
+    Tap({500, 1350});
+    Tap({150, 1350});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(TouchTest, EndGoesToTheBeginTargetAndClickNeedsTheSameObject) {
