@@ -75,6 +75,15 @@ TEST_F(GuideGl, TheFirstStepShowsItsBubbleAndFingerOverTheDimmedGame) {
     EXPECT_TRUE(Near(At(inBubble), {26, 32, 62, 255})) << int(At(inBubble).r);
     glm::vec2 tip = w->finger->LocalToRoot({22, 22});
     EXPECT_TRUE(Near(At(tip), {255, 255, 255, 255})) << int(At(tip).r);
+
+    // The highlight is a hole in the dim: the same spot is darker once the mask moves away.
+    const glm::vec2 inHole{10, 10};
+    const glm::u8vec4 lit = At(inHole);
+    w->SetMaskSizeAndPos(220, 220, -9999, 0);
+    engine.RunFrames(1);
+    const glm::u8vec4 dimmed = At(inHole);
+    EXPECT_GT(lit.r + lit.g + lit.b, dimmed.r + dimmed.g + dimmed.b + 150)
+        << int(lit.r) << " vs " << int(dimmed.r);
 }
 
 }  // namespace

@@ -160,6 +160,20 @@ TEST_F(Guide, ATapWhileTheFingerFirstMovesDoesNothingButTheLoopNeverBlocks) {
     EXPECT_EQ(checks.calls, 1);
 }
 
+// A tap in the highlight hole reaches what lies below; the dim around it takes taps.
+TEST_F(Guide, ATapInTheHighlightPassesThroughTheGuide) {
+    GuideWnd* w = Open();
+    ASSERT_TRUE(w);
+    w->SetDesTxt("Hi");
+    ASSERT_GE(TypeOut(w), 0);
+    w->SetMaskSizeAndPos(300, 300, 390, 300);
+    engine.RunFrames(1);
+    Tap(w->mMask.Get());
+    EXPECT_EQ(LocalData::Instance().MainPairGuideStepe(), 1);
+    TapAt(w->bg->LocalToGlobal({540, 100}));
+    EXPECT_EQ(LocalData::Instance().MainPairGuideStepe(), 2);
+}
+
 struct SizeCase {
     const char* text;
     bool atMinimum;
@@ -197,6 +211,7 @@ TEST_F(Guide, FingerMoveAnimFlipsTheVerticalAxisOnA1080x1920Screen) {
     EXPECT_NEAR(p.y, 1620 + 0.35f, 0.01f);
     // The real call on a real screen: the circle starts at that point and the finger strokes
     // 450 down from it.
+    const int oldW = engine::Screen::width(), oldH = engine::Screen::height();
     engine::Screen::SetResolution(1080, 1920);
     GuideWnd* w = Open();
     ASSERT_TRUE(w);
@@ -207,6 +222,7 @@ TEST_F(Guide, FingerMoveAnimFlipsTheVerticalAxisOnA1080x1920Screen) {
     EXPECT_NEAR(w->circleCom->y(), 1620.35f, 0.01f);
     engine.RunFrames(60);
     EXPECT_FALSE(w->finger->visible());  // between moves
+    engine::Screen::SetResolution(oldW, oldH);
 }
 
 TEST_F(Guide, CallGuideAtStepTwoClosesTheGuideAndLeavesThree) {
