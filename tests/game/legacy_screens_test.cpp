@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/tween/tweens.h"
-#include "game/bridge/app_lovin_android_sdk.h"
 #include "game/core/event_manager.h"
 #include "game/core/games_manager.h"
 #include "game/core/local_data.h"
@@ -126,27 +125,6 @@ TEST_F(Legacy, JumpingPastTheLastLevelKeepsIt) {
     LocalData::Instance().SetLevel(7);
     w->OnClickJunpLevel();
     EXPECT_EQ(LocalData::Instance().Level(), 8);
-}
-
-// Without a native ad side the video fails at once: nothing is paid, and a window opened
-// without its level parameter says so in one line instead of failing.
-TEST_F(Legacy, AFailedVideoPaysNothingAndAMissingParameterIsLogged) {
-    Boot(60);
-    auto* w = dynamic_cast<CoinsWnd*>(OpenKnownWindow("CoinsUI"));
-    ASSERT_TRUE(w);
-    engine.RunFrames(40);
-    ASSERT_TRUE(w->VideoBtn && w->CloseBtn);
-    const int money = LocalData::Instance().Money();
-    test::LogCapture logs;
-    Tap(w->VideoBtn.Get());
-    engine.RunFrames(5);
-    EXPECT_EQ(LocalData::Instance().Money(), money);
-    EXPECT_FALSE(AppLovinAndroidSDK::Instance().rewardPending());
-    EXPECT_EQ(logs.Count("opened without a level text"), 1);
-    Tap(w->CloseBtn.Get());
-    engine.RunFrames(40);
-    EXPECT_FALSE(WindowManager::Instance().WndIsShowing("CoinsUI"));
-    EXPECT_EQ(WindowManager::Instance().mTopWndNum, 0);
 }
 
 TEST_F(Legacy, ThePaidOutVideoAddsOneHundredAndSaysSo) {

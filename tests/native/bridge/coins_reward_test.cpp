@@ -61,4 +61,29 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CoinsReward,
                                            RewardCase{"unanswered", "", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class CoinsWithoutNativeSide : public test::BridgeTest {};
+
+// Without a native ad side the video fails at once: nothing is paid, and a window opened
+// without its level parameter says so in one line instead of failing.
+TEST_F(CoinsWithoutNativeSide, AFailedVideoPaysNothingAndAMissingParameterIsLogged) {
+    AppLovinAndroidSDK::Instance().nativeClass = "linesword.host.NoSuchAdClass";
+    Boot(60);
+    auto* w = dynamic_cast<CoinsWnd*>(
+        WindowManager::Instance().OpenWnd<CoinsWnd>("LevelPkg", "CoinsUI", WndLayer::Top));
+    ASSERT_TRUE(w);
+    engine.RunFrames(40);
+    ASSERT_TRUE(w->VideoBtn && w->CloseBtn);
+    const int money = LocalData::Instance().Money();
+    test::LogCapture logs;
+    Tap(w->VideoBtn.Get());
+    engine.RunFrames(5);
+    EXPECT_EQ(LocalData::Instance().Money(), money);
+    EXPECT_FALSE(AppLovinAndroidSDK::Instance().rewardPending());
+    EXPECT_EQ(logs.Count("opened without a level text"), 1);
+    Tap(w->CloseBtn.Get());
+    engine.RunFrames(40);
+    EXPECT_FALSE(WindowManager::Instance().WndIsShowing("CoinsUI"));
+    EXPECT_EQ(WindowManager::Instance().mTopWndNum, 0);
+}
+
 }  // namespace
