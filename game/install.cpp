@@ -20,9 +20,13 @@
 #include "game/level/reference_stroke.h"
 #include "game/level/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
+#include "game/ui/screens/coins_wnd.h"
 #include "game/ui/screens/fail_wnd.h"
 #include "game/ui/screens/fight_com.h"
 #include "game/ui/screens/game_com.h"
+#include "game/ui/screens/guide_wnd.h"
+#include "game/ui/screens/level_wnd.h"
+#include "game/ui/screens/loading_wnd.h"
 #include "game/ui/screens/setting_wnd.h"
 #include "game/ui/screens/suc_wnd.h"
 #include "game/ui/screens/tips_wnd.h"
@@ -111,6 +115,10 @@ void InstallGame() {
     WindowManager::RegisterWindow<SettingWnd>("SettingUI");
     WindowManager::RegisterWindow<SucWnd>("EndCom");
     WindowManager::RegisterWindow<FailWnd>("FailCom");
+    WindowManager::RegisterWindow<GuideWnd>("GuideUI");
+    WindowManager::RegisterWindow<LevelWnd>("LevelUI");
+    WindowManager::RegisterWindow<CoinsWnd>("CoinsUI");
+    WindowManager::RegisterWindow<LoadingWnd>("LoadingUI");
 }
 
 void RegisterScenes() {

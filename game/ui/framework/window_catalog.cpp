@@ -12,6 +12,9 @@ const std::vector<WindowEntry>& KnownWindows() {
         {"SetCom", "SetPackage", WndLayer::Top},     {"TouchWnd", "TouchPackage", WndLayer::Midle},
         {"TipsWnd", "TipsPackage", WndLayer::Tip},   {"TransitionUI", "TipsPackage", WndLayer::Tip},
         {"EndCom", "EndPackag", WndLayer::Midle},    {"FailCom", "EndPackag", WndLayer::Midle},
+        {"GuideUI", "GuidePkg", WndLayer::Guide},    {"SettingUI", "SettingPkg", WndLayer::Top},
+        {"LevelUI", "LevelPkg", WndLayer::Midle},    {"CoinsUI", "LevelPkg", WndLayer::Top},
+        {"LoadingUI", "LevelPkg", WndLayer::Tip},
     };
     return table;
 }
