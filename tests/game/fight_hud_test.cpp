@@ -2,6 +2,8 @@
 // and the listening that ends with every hide.
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "game/core/event_key.h"
+#include "game/core/event_manager.h"
 #include "game/ui/screens/fight_com.h"
 #include "tests/game/fight_support.h"
 #include "uikit/gimage.h"
