@@ -13,6 +13,7 @@
 #include "game/ui/framework/window_catalog.h"
 #include "game/ui/screens/guide_wnd.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/root_pixel.h"
 #include "tests/support/test_window.h"
 #include "uikit/gloader.h"
 #include "uikit/groot.h"
@@ -35,14 +36,7 @@ class GuideGl : public test::GameFixture {
         GameFixture::TearDown();
         window_.reset();
     }
-    glm::u8vec4 At(glm::vec2 rootPoint) {
-        glm::vec2 p = uikit::GRoot::Get().RootToScreen(rootPoint);
-        glm::ivec2 s = engine::RenderService::Get().screenSize();
-        auto px =
-            engine::RenderService::Get().ReadPixels(nullptr, {int(p.x), s.y - 1 - int(p.y), 1, 1});
-        if (px.size() < 4) return {};
-        return {px[0], px[1], px[2], px[3]};
-    }
+    glm::u8vec4 At(glm::vec2 rootPoint) { return test::RootPixel(rootPoint); }
     static bool Near(glm::u8vec4 a, glm::u8vec4 b, int tol = 8) {
         for (int i = 0; i < 3; ++i)
             if (std::abs(int(a[i]) - int(b[i])) > tol) return false;

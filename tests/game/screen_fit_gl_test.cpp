@@ -13,6 +13,7 @@
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/root_pixel.h"
 #include "tests/support/test_window.h"
 #include "uikit/groot.h"
 
@@ -66,15 +67,7 @@ class ScreenFitGl : public test::GameFixture, public ::testing::WithParamInterfa
         }
         ASSERT_FALSE(WindowManager::Instance().WndIsShowing("TransitionUI"));
     }
-    // The colour drawn at a point of the root (UI units, top-left origin).
-    glm::u8vec4 At(glm::vec2 rootPoint) {
-        glm::vec2 p = uikit::GRoot::Get().RootToScreen(rootPoint);
-        glm::ivec2 s = engine::RenderService::Get().screenSize();
-        auto px =
-            engine::RenderService::Get().ReadPixels(nullptr, {int(p.x), s.y - 1 - int(p.y), 1, 1});
-        if (px.size() < 4) return {};
-        return {px[0], px[1], px[2], px[3]};
-    }
+    glm::u8vec4 At(glm::vec2 rootPoint) { return test::RootPixel(rootPoint); }
     ::testing::AssertionResult Is(const char* what, glm::vec2 rootPoint, glm::u8vec4 want) {
         glm::u8vec4 c = At(rootPoint);
         for (int i = 0; i < 3; ++i)
