@@ -14,6 +14,7 @@
 #include "engine/core/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/material_state.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/text/world_text.h"
@@ -71,6 +72,12 @@ void CheckEveryFile() {
         auto j = engine::Resources::ReadJsonFile(e.path());
         if (!Need(j.has_value(), rel + ": malformed JSON")) continue;
         CheckTypes(*j, rel);
+        // A shader name the renderer does not know is drawn as "Standard": lit, not as meant.
+        engine::ShaderKind kind;
+        if (rel.starts_with("Material/") && j->is_object() && j->contains("shader") &&
+            (*j)["shader"].is_string())
+            Need(engine::ParseShaderName((*j)["shader"].get<std::string>(), kind),
+                 rel + ": unknown shader '" + (*j)["shader"].get<std::string>() + "'");
     }
 }
 

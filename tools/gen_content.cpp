@@ -88,12 +88,12 @@ void WriteMaterials() {
     for (const Ball& b : kBalls)
         Write(std::string("Material/sphere/") + b.name,
               {{"shader", "Standard"}, {"color", b.color}});
-    Write("Material/EffectSword/Ef_Material", {{"shader", "Unlit"}, {"color", "#80e0ff"}});
+    Write("Material/EffectSword/Ef_Material", {{"shader", "Unlit/Color"}, {"color", "#80e0ff"}});
     const char* fx[] = {"#ff5050", "#50ff80", "#5080ff", "#ffd050", "#ff50e0",
                         "#50fff0", "#ff9050", "#c0ff50", "#ffffff"};
     for (int i = 0; i < 9; ++i)
         Write("Material/EffectSword/Effect" + std::to_string(i + 1),
-              {{"shader", "Unlit"}, {"color", fx[i]}});
+              {{"shader", "Unlit/Color"}, {"color", fx[i]}});
     Write("Material/Jiesuan/Def", {{"shader", "Standard"}, {"color", "#d8d0c0"}});
     Write("Material/Man/Player", {{"shader", "Standard"}, {"color", "#3a7bd5"}});
     Write("Material/Man/Boss", {{"shader", "Standard"}, {"color", "#c0392b"}});
@@ -107,7 +107,7 @@ void WriteMaterials() {
     Write("Material/Level/Post", {{"shader", "Standard"}, {"color", "#95a5a6"}});
     Write("Material/Level/Attack", {{"shader", "Standard"}, {"color", "#e0533d"}});
     Write("Material/Level/Speed", {{"shader", "Standard"}, {"color", "#2e9cdb"}});
-    Write("Material/Level/Bar", {{"shader", "Unlit"}, {"color", "#ffe14d"}});
+    Write("Material/Level/Bar", {{"shader", "Unlit/Color"}, {"color", "#ffe14d"}});
     Write("Material/Level/DoorAdd", {{"shader", "Standard"}, {"color", "#5ad17a"}});
     Write("Material/Level/DoorEat", {{"shader", "Standard"}, {"color", "#b05ad1"}});
     Write("Material/Level/Spikes", {{"shader", "Standard"}, {"color", "#c0392b"}});
