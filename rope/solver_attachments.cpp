@@ -57,7 +57,6 @@ void SolverCore::SyncAttachments(RopeBody& rb) {
 }
 
 bool SolverCore::StillValid(RopeBody& rb, const Binding& b, const ParticleAttachment* att) const {
-    (void)rb;
     engine::Transform* target = att->target.Get();
     if (!target || !(target->Id() == b.target)) return false;
     if (att->particleGroup.get() != b.group.get() || att->attachmentType != b.type) return false;
@@ -67,9 +66,11 @@ bool SolverCore::StillValid(RopeBody& rb, const Binding& b, const ParticleAttach
                body->generation() == b.bodyGeneration;
     }
     if (b.type == AttachmentType::Dynamic) {
-        // Held as a pin for want of a body: anchor properly once the body exists.
+        // Held as a pin for want of a body, or because another attachment pins the same
+        // particle: anchor properly once the body exists and the particle is free to move.
         engine::Rigidbody* body = BodyOf(target);
-        if (body && body->bulletBody()) return false;
+        bool pinnedByOthers = rb.pins[size_t(b.node)] > 1;
+        if (body && body->bulletBody() && !pinnedByOthers) return false;
     }
     return true;
 }
@@ -94,7 +95,11 @@ void SolverCore::Bind(RopeBody& rb, ParticleAttachment& att) {
     b.rigidbody = engine::Handle<engine::Rigidbody>(body);
     b.body = bt;
     b.bodyGeneration = body ? body->generation() : 0;
-    if (att.attachmentType == AttachmentType::Dynamic && bt) {
+    // A pinned particle cannot be anchored: its inverse mass is 0, and against a body that does
+    // not move either the anchor's impulse matrix has no inverse and the solver writes NaN into
+    // the particle. The pin already holds it where the attachment wants it.
+    bool pinned = rb.pins[size_t(node)] > 0;
+    if (att.attachmentType == AttachmentType::Dynamic && bt && !pinned) {
         float influence = 1.0f;
         if (auto* coupling = body->gameObject()->GetComponent<RopeRigidbody>())
             influence = std::isfinite(coupling->influence)
@@ -103,20 +108,34 @@ void SolverCore::Bind(RopeBody& rb, ParticleAttachment& att) {
         sb->appendAnchor(node, bt, true, influence);
         b.anchored = true;
     } else {
-        if (att.attachmentType == AttachmentType::Dynamic && !att.warnedFallback()) {
+        if (att.attachmentType == AttachmentType::Dynamic && !bt && !att.warnedFallback()) {
             att.MarkWarnedFallback();
             engine::Log::Info(
                 "rope attachment on '{}': target '{}' has no rigid body; held as static",
                 rb.rope->gameObject()->name(), target->gameObject()->name());
         }
         b.local = target->InverseTransformPoint(Vec(sb->m_nodes[node].m_x));
-        if (rb.pins[size_t(node)]++ == 0) sb->setMass(node, 0);
+        if (rb.pins[size_t(node)]++ == 0) {
+            sb->setMass(node, 0);
+            UnanchorPinned(rb, node);
+        }
         // A rope never pushes the body it is pinned to.
         if (bt && sb->m_collisionDisabledObjects.findLinearSearch(bt) ==
                       sb->m_collisionDisabledObjects.size())
             sb->m_collisionDisabledObjects.push_back(bt);
     }
     rb.bindings.push_back(b);
+}
+
+// An anchor made while the particle was free turns into a pin once another attachment pins the
+// particle (the next sync binds it again, as a pin).
+void SolverCore::UnanchorPinned(RopeBody& rb, int node) {
+    for (size_t i = rb.bindings.size(); i-- > 0;) {
+        Binding& o = rb.bindings[i];
+        if (!o.anchored || o.node != node) continue;
+        Unbind(rb, o);
+        rb.bindings.erase(rb.bindings.begin() + std::ptrdiff_t(i));
+    }
 }
 
 void SolverCore::Unbind(RopeBody& rb, Binding& b) {

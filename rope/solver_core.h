@@ -114,6 +114,7 @@ class SolverCore {
     bool StillValid(RopeBody& rb, const Binding& b, const ParticleAttachment* att) const;
     void Bind(RopeBody& rb, ParticleAttachment& att);
     void Unbind(RopeBody& rb, Binding& b);
+    void UnanchorPinned(RopeBody& rb, int node);
     void ApplyPins(RopeBody& rb);
 
     RopeSolver& owner_;

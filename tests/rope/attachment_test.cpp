@@ -141,3 +141,36 @@ TEST(Attachment, StrokeGrownPointByPointStaysWhereDrawn) {
     }
     EXPECT_GT(r->restLength(), 2.4f);
 }
+
+// A stroke's first points can land on one particle: the start pinned to the rope object and
+// the next point's attachment dynamic, both on a body that does not move. The pinned particle
+// cannot also be anchored (its impulse matrix has no inverse and the solver writes NaN), so
+// the dynamic one holds as a pin too, in either order, and lets go of nothing when the other
+// goes.
+TEST(Attachment, PinnedAndDynamicOnOneParticleOfAStillBodyStayFinite) {
+    for (bool dynamicFirst : {false, true}) {
+        SCOPED_TRACE(dynamicFirst ? "dynamic first" : "static first");
+        Engine e;
+        auto* solver = MakeSolver();
+        auto* holder = GameObject::Create("Holder", solver->transform());
+        holder->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto bp = Blueprint({{0, 0, 0}, {1, 0, 0}});
+        auto* r = MakeRope(solver, {0, 2, 0}, bp);
+        r->transform()->SetParent(holder->transform());
+        auto first = bp->groups().front();
+        auto* a = Attach(r, r->transform(), first,
+                         dynamicFirst ? AttachmentType::Dynamic : AttachmentType::Static);
+        Steps(e, 2);
+        auto* b = Attach(r, r->transform(), first,
+                         dynamicFirst ? AttachmentType::Static : AttachmentType::Dynamic);
+        Steps(e, 10);
+        for (const Vec3& p : Positions(r)) ASSERT_TRUE(Finite(p)) << p.x;
+        // (an anchor holds softly: a few millimetres under gravity)
+        EXPECT_NEAR(glm::distance(Positions(r).front(), Vec3(0, 2, 0)), 0.0f, 0.05f);
+        // Without the pin the dynamic one anchors the start to the body and still holds it.
+        DestroyImmediate(dynamicFirst ? b : a);
+        Steps(e, 10);
+        for (const Vec3& p : Positions(r)) ASSERT_TRUE(Finite(p)) << p.x;
+        EXPECT_NEAR(glm::distance(Positions(r).front(), Vec3(0, 2, 0)), 0.0f, 0.05f);
+    }
+}
