@@ -32,21 +32,12 @@ void Write(const std::string& path, const J& j) {
     ++gWritten;
 }
 
-J V(float x, float y, float z) {
-    auto r = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
-    return J::array({r(x), r(y), r(z)});
-}
 J Ref(const std::string& p) {
     return J{{"ref", p}};
 }
-J Mesh(const std::string& prim, J extra = J::object()) {
-    J m{{"primitive", prim}};
-    for (auto& [k, v] : extra.items()) m[k] = v;
-    return J{{"type", "MeshFilter"}, {"mesh", m}};
-}
-J Renderer(const std::string& mat) {
-    return J{{"type", "MeshRenderer"}, {"material", mat}};
-}
+using fightgen::Mesh;
+using fightgen::Renderer;
+using fightgen::V;
 J BoxCol(J size, bool trigger = false) {
     J c{{"type", "BoxCollider"}, {"size", size}};
     if (trigger) c["isTrigger"] = true;

@@ -17,18 +17,6 @@ namespace fightgen {
 
 namespace {
 
-J V(float x, float y, float z) {
-    auto r = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
-    return J::array({r(x), r(y), r(z)});
-}
-J Mesh(const std::string& prim, J extra = J::object()) {
-    J m{{"primitive", prim}};
-    for (auto& [k, v] : extra.items()) m[k] = v;
-    return J{{"type", "MeshFilter"}, {"mesh", m}};
-}
-J Renderer(const std::string& mat) {
-    return J{{"type", "MeshRenderer"}, {"material", mat}};
-}
 J Spark(const std::string& color, int count, float speed, float size, float life) {
     return fightgen::Burst(color, count, speed, size, life, 0.15, 0.3);
 }

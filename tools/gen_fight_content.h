@@ -2,6 +2,7 @@
 // The fight's generated content: stickman fighters with bones and animation clips, their
 // animator controllers, the track and enemy materials, the merge flash, and the fight arena
 // laid into the game scene. Called by gen_content.
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,21 @@ namespace fightgen {
 
 using J = nlohmann::ordered_json;
 using Writer = std::function<void(const std::string& path, const J& json)>;
+
+// A position rounded to millimetres, so regenerated files keep their bytes.
+inline J V(float x, float y, float z) {
+    auto r = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
+    return J::array({r(x), r(y), r(z)});
+}
+// A mesh filter of a built-in shape, with the shape's extra settings.
+inline J Mesh(const std::string& prim, J extra = J::object()) {
+    J m{{"primitive", prim}};
+    for (auto& [k, v] : extra.items()) m[k] = v;
+    return J{{"type", "MeshFilter"}, {"mesh", m}};
+}
+inline J Renderer(const std::string& mat) {
+    return J{{"type", "MeshRenderer"}, {"material", mat}};
+}
 
 // A one-shot burst of `count` particles from a small sphere, as both generators' effects use.
 inline J Burst(const std::string& color, int count, float speed, float size, float life,
