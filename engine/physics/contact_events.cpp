@@ -20,8 +20,9 @@ void AddScripts(const GameObject* g, std::vector<Handle<Script>>& out) {
         if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
 }
 
-// Refreshes the receiver cache when either object's component list changed.
-bool HasReceivers(ColliderRec& r) {
+// Refreshes the receiver cache when either object's component list changed, then tells whether
+// one of the scripts answers contacts of this kind.
+bool HasReceivers(ColliderRec& r, bool trigger) {
     GameObject* go = r.collider->gameObject();
     if (!go) return false;
     GameObject* bgo = r.body && r.body->rb ? r.body->rb->gameObject() : nullptr;
@@ -41,9 +42,13 @@ bool HasReceivers(ColliderRec& r) {
         c.scripts.clear();
         AddScripts(go, c.scripts);
         AddScripts(bgo, c.scripts);
-        c.any = !c.scripts.empty();
+        c.silent[0] = c.silent[1] = false;
     }
-    return c.any;
+    if (c.silent[trigger]) return false;
+    for (const Handle<Script>& h : c.scripts)
+        if (const Script* s = h.Get(); s && s->AnswersContacts(trigger)) return true;
+    c.silent[trigger] = true;
+    return false;
 }
 
 bool Dynamic(const ColliderRec* r) {
@@ -89,7 +94,7 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
                 last0 = c0;
                 last1 = c1;
                 bool kindOk = trigger ? (c0->body || c1->body) : (Dynamic(c0) || Dynamic(c1));
-                lastOk = kindOk && (HasReceivers(*c0) || HasReceivers(*c1));
+                lastOk = kindOk && (HasReceivers(*c0, trigger) || HasReceivers(*c1, trigger));
             }
             if (!lastOk) continue;
             const bool swap = c1->serial < c0->serial;
@@ -211,7 +216,7 @@ void ContactEvents::Deliver(Kind kind, ColliderRec* self, ColliderRec* other, Ri
     if (!mine || !theirs) return;
     // A copy of the handles, so callbacks that destroy or add components cannot invalidate
     // the walk.
-    if (!HasReceivers(*self)) return;
+    if (!HasReceivers(*self, trigger)) return;
     constexpr size_t kInline = 16;
     Handle<Script> inlineList[kInline];
     std::vector<Handle<Script>> more;

@@ -14,7 +14,8 @@
 //
 // Kinds: a pair with a trigger on either side is a trigger pair and needs a rigid body on at
 // least one side; a solid pair needs a non-kinematic body on at least one side. Pairs where
-// neither side has any script are not tracked at all.
+// neither side has a script that answers that kind of contact (Script::AnswersContacts) are not
+// tracked at all.
 //
 // Internal to engine/physics.
 #include <cstdint>

@@ -119,6 +119,10 @@ void PhysicsWorld::Step(float dt) {
     FreeGraveyard();
 }
 
+size_t PhysicsWorld::trackedContactPairs() const {
+    return events_->trackedPairs();
+}
+
 void PhysicsWorld::Apply() {
     btSoftRigidDynamicsWorld* w = bt_->world.get();
     w->setGravity(ToBt(settings_.gravity));

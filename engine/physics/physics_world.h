@@ -100,6 +100,8 @@ class PhysicsWorld final : public Service {
     int bodyCount() const { return int(bodies_.size()); }
     int colliderCount() const { return int(colliders_.size()); }
     uint64_t stepCount() const { return steps_; }
+    // Touching pairs followed for Enter / Stay / Exit (pairs no script answers are not).
+    size_t trackedContactPairs() const;
 
     // Internal: called by the components.
     void Register(Collider* c);

@@ -29,7 +29,9 @@ struct ReceiverCache {
     ObjectId objectLast{}, bodyLast{};
     uint32_t objectCount = ~0u, bodyCount = ~0u;
     std::vector<Handle<Script>> scripts;
-    bool any = false;
+    // Per kind (0 solid, 1 trigger): known that no script answers. Exact until the lists
+    // change, since a script that stopped answering never answers again.
+    bool silent[2] = {false, false};
 };
 
 struct ColliderRec {

@@ -1,6 +1,10 @@
 // Trigger and collision callbacks: sequences, order, and objects that die inside a callback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "physics_test_util.h"
 
 using namespace ptest;
@@ -174,8 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ball.TriggerExit:gate", "gate.TriggerExit:s2", "s2.TriggerExit:gate",
                    "ball.TriggerExit:gate"},
                   [](Gate& g) {
-                      Rider(g, "s1", Vec3(0), true);
-                      Rider(g, "s2", Vec3(0), true);
+                      // Stacked above the ball, so they reach and leave the gate after it, one
+                      // by one, whatever the broadphase.
+                      Rider(g, "s1", Vec3(0, 0.15f, 0), true);
+                      Rider(g, "s2", Vec3(0, 0.3f, 0), true);
                   }}),
     [](const ::testing::TestParamInfo<DeathCase>& i) { return "case" + std::to_string(i.index); });
 
@@ -343,6 +349,91 @@ TEST(Collisions, DispatchOrderIsStableAcrossRuns) {
     EXPECT_EQ(first[0], "ground.CollisionEnter:b0");
     EXPECT_EQ(first[1], "b0.CollisionEnter:ground");
     EXPECT_EQ(first[2], "ground.CollisionEnter:b1");
+}
+
+// Scripts that answer only some contact callbacks: what they answer still arrives every time,
+// and pairs of scripts that answer nothing of a kind stop being followed.
+struct PartialScript : engine::Script {
+    ENGINE_COMPONENT(PartialScript)
+};
+struct EnterOnly : engine::Script {
+    ENGINE_COMPONENT(EnterOnly)
+    int* count = nullptr;
+    void OnCollisionEnter(const Collision&) override { ++*count; }
+};
+struct StayOnly : engine::Script {
+    ENGINE_COMPONENT(StayOnly)
+    int* count = nullptr;
+    void OnCollisionStay(const Collision&) override { ++*count; }
+};
+struct ExitOnly : engine::Script {
+    ENGINE_COMPONENT(ExitOnly)
+    int* count = nullptr;
+    void OnCollisionExit(const Collision&) override { ++*count; }
+};
+struct TriggersOnly : engine::Script {
+    ENGINE_COMPONENT(TriggersOnly)
+    int* count = nullptr;
+    void OnTriggerEnter(Collider&) override { ++*count; }
+};
+
+TEST(Collisions, ScriptsHearWhatTheyAnswerAndPairsNobodyAnswersAreDropped) {
+    // A ball lands three times and is lifted twice; a recorder that answers everything gives
+    // the reference count of each callback.
+    // The count outlives the engine, which gives Exit once more as it shuts down.
+    auto run = [](const std::function<void(GameObject*, int*)>& add, size_t* tracked) {
+        int count = 0;
+        auto env = std::make_unique<Env>();
+        StaticBox("ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+        GameObject* ball = Ball("ball", Vec3(0, 0.6f, 0), 0.25f);
+        add(ball, &count);
+        for (int lift = 0; lift < 2; ++lift) {
+            env->Step(40);
+            Body(ball)->SetVelocity(Vec3(0, 3, 0));
+            env->Step(10);
+        }
+        env->Step(60);
+        if (tracked) *tracked = env->world().trackedContactPairs();
+        env.reset();
+        return count;
+    };
+    std::vector<std::string> log;
+    run(
+        [&](GameObject* g, int*) {
+            auto* r = g->AddComponent<Recorder>();
+            r->log = &log;
+            r->stays = true;
+        },
+        nullptr);
+    auto heard = [&](const std::string& e) {
+        return int(std::count(log.begin(), log.end(), "r." + e + ":ground"));
+    };
+    ASSERT_EQ(heard("CollisionEnter"), 3);
+    ASSERT_EQ(heard("CollisionExit"), 3);
+
+    struct Row {
+        const char* name;
+        std::function<void(GameObject*, int*)> add;
+        int expected;
+        bool trackedAtRest;  // the resting pair is still followed at the end
+    };
+    const std::vector<Row> rows = {
+        {"marker", [](GameObject* g, int*) { g->AddComponent<PartialScript>(); }, 0, false},
+        {"enter", [](GameObject* g, int* n) { g->AddComponent<EnterOnly>()->count = n; },
+         heard("CollisionEnter"), true},
+        {"stay", [](GameObject* g, int* n) { g->AddComponent<StayOnly>()->count = n; },
+         heard("CollisionStay"), true},
+        {"exit", [](GameObject* g, int* n) { g->AddComponent<ExitOnly>()->count = n; },
+         heard("CollisionExit"), true},
+        {"triggers", [](GameObject* g, int* n) { g->AddComponent<TriggersOnly>()->count = n; }, 0,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t tracked = 0;
+        EXPECT_EQ(run(row.add, &tracked), row.expected);
+        EXPECT_EQ(tracked, row.trackedAtRest ? 1u : 0u);
+    }
 }
 
 }  // namespace
