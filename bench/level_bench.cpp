@@ -22,6 +22,7 @@
 
 #include "app/install_layers.h"
 #include "bench/booted_game.h"
+#include "bench/raw_broadphase.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
@@ -98,7 +99,7 @@ void BM_BallPhase(benchmark::State& state) {
 struct RawCopy {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    bench::RawSweep broadphase;  // the engine's broadphase, on plain Bullet
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionObject>> objects;

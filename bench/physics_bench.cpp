@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/raw_broadphase.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 
@@ -127,7 +128,7 @@ btVector3 Bt(engine::Vec3 v) {
 struct RawScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    bench::RawSweep broadphase;  // the engine's broadphase, on plain Bullet
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape ballShape{kBallRadius};

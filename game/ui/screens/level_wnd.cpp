@@ -147,7 +147,10 @@ void LevelWnd::RefreshFPS(const Values& params) {
 void LevelWnd::RefreshBtnState() {
     const int tips = LocalData::Instance().TipProp();
     SelectPage(prop1BtnCtr, tips <= 0 ? 1 : 0);
-    if (auto* t = prop1Txt.Get()) t->SetText("X" + std::to_string(tips));
+    // Appended, not "X" + string: g++ 12 warns falsely (-Wrestrict) on that form when inlined.
+    std::string text = "X";
+    text += std::to_string(tips);
+    if (auto* t = prop1Txt.Get()) t->SetText(text);
 }
 
 void LevelWnd::SetTestData() {

@@ -149,7 +149,8 @@ void SucWnd::RefreshReward() {
     if (!p) return;
     rewardNum = MultiplierAt(p->x());
     if (uikit::GButton* b = doubleBtn.Get()) {
-        std::string title = "+" + std::to_string(int(rewardNum * float(gem)));
+        std::string title = "+";  // appended: see LevelWnd::RefreshBtnState
+        title += std::to_string(int(rewardNum * float(gem)));
         if (b->title() != title) b->SetTitle(title);
     }
 }
