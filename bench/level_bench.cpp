@@ -22,7 +22,6 @@
 
 #include "app/install_layers.h"
 #include "bench/booted_game.h"
-#include "bench/raw_broadphase.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
@@ -99,7 +98,7 @@ void BM_BallPhase(benchmark::State& state) {
 struct RawCopy {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    bench::RawSweep broadphase;  // the engine's broadphase, on plain Bullet
+    btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionObject>> objects;

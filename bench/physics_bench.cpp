@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include "bench/raw_broadphase.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 
@@ -128,7 +127,7 @@ btVector3 Bt(engine::Vec3 v) {
 struct RawScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    bench::RawSweep broadphase;  // the engine's broadphase, on plain Bullet
+    btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape ballShape{kBallRadius};

@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/physics/contact_events.h"
 #include "engine/physics/contact_solver.h"
-#include "engine/physics/sweep_broadphase.h"
 #include "engine/physics/world_records.h"
 
 namespace engine {
@@ -43,7 +42,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     std::fill(std::begin(matrix_), std::end(matrix_), 0xFFFFFFFFu);
     bt_->config = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
     bt_->dispatcher = std::make_unique<btCollisionDispatcher>(bt_->config.get());
-    bt_->broadphase = std::make_unique<SweepBroadphase>();
+    bt_->broadphase = std::make_unique<btDbvtBroadphase>();
     bt_->broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&bt_->pairFilter);
     bt_->solver = std::make_unique<ContactSolver>();
     bt_->world = std::make_unique<btSoftRigidDynamicsWorld>(

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
-
 #include "physics_test_util.h"
 
 using namespace ptest;
@@ -41,36 +39,6 @@ TEST(Dynamics, BallRestsOnGround) {
     env.Step(150);
     EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.02f);
     EXPECT_NEAR(glm::length(Body(ball)->velocity()), 0.0f, 0.05f);
-}
-
-TEST(Dynamics, AWorldOutgrowingItsFirstBroadphaseTableKeepsContactsAndQueries) {
-    // The broadphase starts with room for 1024 objects and grows when full; growing must not end
-    // a resting contact, and every object added past the first table must collide and be hit.
-    Env env;
-    StaticBox("ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
-    GameObject* ball = Ball("ball", Vec3(0, 0.6f, 0), 0.25f);
-    auto* rec = ball->AddComponent<Recorder>();
-    rec->log = &env.log;
-    env.Step(40);
-    ASSERT_EQ(env.log, (std::vector<std::string>{"r.CollisionEnter:ground"}));
-    env.log.clear();
-    GameObject* last = nullptr;
-    for (int i = 0; i < 2500; ++i)  // a grid of posts well away from the ball, in two frames
-    {
-        last = StaticBox("post", Vec3(20.0f + float(i % 50), 0, float(i / 50)), Vec3(0.5f));
-        if (i == 1200) env.Step();
-    }
-    GameObject* late = Ball("late", last->transform()->position() + Vec3(0, 1.5f, 0), 0.2f);
-    env.Step(60);
-    // The posts stand apart: only the two balls on their supports make pairs.
-    EXPECT_LT(env.world().bulletWorld()->getPairCache()->getNumOverlappingPairs(), 10);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.02f);
-    EXPECT_NEAR(late->transform()->position().y, last->transform()->position().y + 0.45f, 0.03f);
-    engine::RaycastHit hit;
-    ASSERT_TRUE(engine::Physics::Raycast(last->transform()->position() + Vec3(0.23f, 5, 0),
-                                         Vec3(0, -1, 0), hit));
-    EXPECT_EQ(hit.collider->gameObject(), last);
 }
 
 // A small ball falling fast onto a plank thinner than its own travel per step.
