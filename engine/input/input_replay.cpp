@@ -74,7 +74,8 @@ InputReplayLoad InputReplay::Parse(std::istream& in, const std::string& nameForL
                 return refuse("the file is longer than " + std::to_string(kMaxReplayBytes >> 20) +
                               " MiB");
             if (c != '\n') {
-                if (line.size() == kMaxReplayLine)
+                // The bound is on the text: a CRLF file's '\r' is not counted.
+                if (line.size() >= kMaxReplayLine && !(line.size() == kMaxReplayLine && c == '\r'))
                     return refuse("the line is longer than " + std::to_string(kMaxReplayLine) +
                                   " bytes");
                 line.push_back(c);

@@ -17,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -65,7 +58,7 @@ TEST_F(StoreOutputs, AnOutputNamingTheStoreOrItsJournalsIsRefused) {
         (dir / "data-link" / "prefs.sqlite").string(),
         (dir / "hard.sqlite").string(),
     };
-    const std::string before = Slurp(data / "prefs.sqlite");
+    const std::string before = ReadWholeFile(data / "prefs.sqlite");
     ASSERT_FALSE(before.empty());
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     for (const char* option : {"--log", "--trace", "--record-input", "--screenshot", "--capture"})
@@ -80,7 +73,7 @@ TEST_F(StoreOutputs, AnOutputNamingTheStoreOrItsJournalsIsRefused) {
             EXPECT_EQ(Count(run.err, "\n"), 1) << option << " " << path << ": " << run.err;
             EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
         }
-    EXPECT_EQ(Slurp(data / "prefs.sqlite"), before);
+    EXPECT_EQ(ReadWholeFile(data / "prefs.sqlite"), before);
     for (const char* journal : {"prefs.sqlite-wal", "prefs.sqlite-shm", "prefs.sqlite-journal"})
         EXPECT_FALSE(fs::exists(data / journal)) << journal;
     ASSERT_TRUE(engine::Prefs::Open(data.string()));
