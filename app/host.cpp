@@ -226,9 +226,10 @@ int Run(const AppOptions& o) {
                         : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
     engine::Log::Info("linesword: seed {}", seed);
-    // A store that cannot be opened still lets the game run: reads give defaults.
+    // A store that cannot be opened (the default folder on a read-only home) still lets the
+    // game run: reads give defaults. The store said why in its own one line.
     if (!engine::Prefs::Open(o.dataDir))
-        engine::Log::Error("linesword: no preference store; progress will not be kept");
+        engine::Log::Info("linesword: no preference store; progress will not be kept");
     if (o.resetProgress) engine::Prefs::DeleteAll();
 
     InstallLayers();
