@@ -1,6 +1,7 @@
 #include "engine/input/input_replay.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -63,24 +64,28 @@ InputReplayLoad InputReplay::Parse(std::istream& in, const std::string& nameForL
         in.read(block.data(), std::streamsize(block.size()));
         size_t got = size_t(in.gcount());
         if (got == 0) break;
-        for (size_t i = 0; i < got; ++i) {
-            char c = block[i];
+        for (size_t i = 0; i < got;) {
             if (!inLine) {
                 ++number;
                 inLine = true;
                 line.clear();
             }
-            if (++total > kMaxReplayBytes)
+            const char* start = block.data() + i;
+            const char* end = static_cast<const char*>(std::memchr(start, '\n', got - i));
+            const size_t text = end ? size_t(end - start) : got - i;
+            const size_t used = text + (end ? 1 : 0);
+            if (total + used > kMaxReplayBytes)
                 return refuse("the file is longer than " + std::to_string(kMaxReplayBytes >> 20) +
                               " MiB");
-            if (c != '\n') {
-                // The bound is on the text: a CRLF file's '\r' is not counted.
-                if (line.size() >= kMaxReplayLine && !(line.size() == kMaxReplayLine && c == '\r'))
-                    return refuse("the line is longer than " + std::to_string(kMaxReplayLine) +
-                                  " bytes");
-                line.push_back(c);
-                continue;
-            }
+            total += used;
+            i += used;
+            line.append(start, text);
+            // The bound is on the text: a CRLF file's '\r' is not counted.
+            if (line.size() > kMaxReplayLine &&
+                !(line.size() == kMaxReplayLine + 1 && line.back() == '\r'))
+                return refuse("the line is longer than " + std::to_string(kMaxReplayLine) +
+                              " bytes");
+            if (!end) continue;
             inLine = false;
             std::string why;
             if (!TakeLine(line, records, why)) return refuse(why);

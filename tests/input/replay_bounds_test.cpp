@@ -16,12 +16,12 @@ namespace {
 
 using engine::InputReplay;
 
-// An endless-looking source (like /dev/zero): `head` first, then `fill` up to `limit` bytes;
-// counts what the reader pulled.
+// An endless-looking source (like /dev/zero): `head` first, then `fill` repeated up to `limit`
+// bytes; counts what the reader pulled.
 class Source : public std::streambuf {
   public:
-    Source(std::string head, char fill, size_t limit)
-        : head_(std::move(head)), fill_(fill), limit_(limit), block_(4096, fill) {}
+    Source(std::string head, const std::string& fill, size_t limit)
+        : head_(std::move(head)), fill_(fill), limit_(limit), block_(4096, '\0') {}
     size_t pulled() const { return pulled_; }
 
   protected:
@@ -33,7 +33,8 @@ class Source : public std::streambuf {
             std::copy_n(head_.data() + pulled_, n, block_.data());
         } else {
             n = std::min(limit_ - pulled_, block_.size());
-            std::fill_n(block_.data(), n, fill_);
+            for (size_t i = 0; i < n; ++i)
+                block_[i] = fill_[(pulled_ - head_.size() + i) % fill_.size()];
         }
         pulled_ += n;
         setg(block_.data(), block_.data(), block_.data() + n);
@@ -42,7 +43,7 @@ class Source : public std::streambuf {
 
   private:
     std::string head_;
-    char fill_;
+    std::string fill_;
     size_t limit_;
     std::string block_;
     size_t pulled_ = 0;
@@ -54,19 +55,21 @@ TEST(ReplayBounds, ALineOrAFilePastItsBoundIsRefusedWhereItPassesIt) {
     struct Row {
         const char* what;
         std::string head;
-        char fill;
+        std::string fill;
         size_t limit;
         int line;         // the line refused
         size_t mostRead;  // bytes the reader may pull before it refuses
     } rows[] = {
         // /dev/zero: one endless line.
-        {"zero bytes", "", '\0', size_t(8) << 20, 1, 256 * 1024},
+        {"zero bytes", "", std::string(1, '\0'), size_t(8) << 20, 1, 256 * 1024},
         // A valid record padded past the line bound.
-        {"a long line", kTap + "{\"frame\":2,\"type\":\"up\",\"x\":1,\"y\":1,\"pad\":\"", 'a',
+        {"a long line", kTap + "{\"frame\":2,\"type\":\"up\",\"x\":1,\"y\":1,\"pad\":\"", "a",
          size_t(8) << 20, 2, 256 * 1024},
-        // Blank lines (cheap to read) past the file bound.
-        {"a long file", kTap, '\n', (size_t(64) << 20) + 100,
-         int((size_t(64) << 20) - kTap.size()) + 2, (size_t(64) << 20) + 64 * 1024},
+        // Blank lines of 1 KiB (cheap to read) past the file bound: the byte past it is on line
+        // 1 + ceil((64 MiB + 1 - the record) / 1 KiB).
+        {"a long file", kTap, std::string(1023, ' ') + "\n", (size_t(64) << 20) + 4096,
+         1 + int(((size_t(64) << 20) + 1 - kTap.size() + 1023) / 1024),
+         (size_t(64) << 20) + 64 * 1024},
     };
     for (const Row& r : rows) {
         Source source(r.head, r.fill, r.limit);
