@@ -15,7 +15,7 @@
 #include "game/fight/fight_record.h"
 #include "game/fight/fight_stats.h"
 #include "game/fight/player_entity.h"
-#include "game/level/level_manager.h"
+#include "game/level/level_flow.h"
 #include "game/ui/framework/window_manager.h"
 
 namespace game {
@@ -79,7 +79,7 @@ void BossEntity::CheckAnimInfo() {
 
 void BossEntity::Update() {
     CheckAnimInfo();
-    if (curCd > 0 && !isDead && LevelManager::Instance().mFightAction) {
+    if (curCd > 0 && !isDead && LevelFlow::Instance().mFightAction) {
         curCd -= engine::Time::deltaTime();
         if (curCd <= 0) {
             isCd = false;
@@ -113,7 +113,7 @@ void BossEntity::OnHit(float attck) {
     FightRecord::Hit("player", attck, hp);
     if (dead) {
         hp = 0;
-        LevelManager::Instance().mFightAction = false;
+        LevelFlow::Instance().mFightAction = false;
         OnDiestar();
     }
     EventManager::Instace().EmitEvent(EventKey::RefreshBossHp, {});

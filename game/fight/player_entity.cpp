@@ -11,7 +11,7 @@
 #include "game/fight/boss_entity.h"
 #include "game/fight/fight_record.h"
 #include "game/fight/fight_stats.h"
-#include "game/level/level_manager.h"
+#include "game/level/level_flow.h"
 #include "game/ui/framework/window_manager.h"
 
 namespace game {
@@ -46,7 +46,7 @@ void PlayerEntity::PlayAnim(const std::string& state) {
 
 void PlayerEntity::InitSomething() {
     const auto& table = Update_Config::GetAll();
-    LevelManager& lm = LevelManager::Instance();
+    LevelFlow& lm = LevelFlow::Instance();
     if (const Update_ConfigData* r = GradeRow(table, LocalData::Instance().HpGrade()))
         maxHp = hp = float(r->HP);
     if (const Update_ConfigData* r = GradeRow(table, lm.AttackGrade)) attack = float(r->ATK);
@@ -64,7 +64,7 @@ void PlayerEntity::MoveToIdelPos() {
         .SetTarget(gameObject())
         .OnUpdate([this](engine::Vec3 p) { transform()->SetPosition(p); })
         .OnComplete([this] {
-            LevelManager& lm = LevelManager::Instance();
+            LevelFlow& lm = LevelFlow::Instance();
             if (CMCamCtr* cam = CMCamCtr::Instance.Get()) {
                 cam->SetBrainBlend(0.5f);
                 cam->SetAnyCamActive(5);
@@ -121,7 +121,7 @@ void PlayerEntity::Attck() {
             engine::Tweens::Delay(
                 0.2f,
                 [this] {
-                    if (LevelManager::Instance().mFightAction && hp > 0) StrikeBoss();
+                    if (LevelFlow::Instance().mFightAction && hp > 0) StrikeBoss();
                 },
                 this);
             if (engine::Random::value() >= 0.2f) attckType = 0;
@@ -148,7 +148,7 @@ void PlayerEntity::OnHit(float dmg) {
     if (dead) hp = 0;
     FightRecord::Hit("boss", dmg, hp);
     if (dead) {
-        LevelManager::Instance().mFightAction = false;
+        LevelFlow::Instance().mFightAction = false;
         EventManager::Instace().EmitEvent(EventKey::HidePlayerCom, {});
         PlayAnim(Player_Dead);
         FightRecord::End("boss", -1);
@@ -190,7 +190,7 @@ void PlayerEntity::CheckAnimInfo() {
 }
 
 void PlayerEntity::Update() {
-    if (!LevelManager::Instance().mFightAction) return;
+    if (!LevelFlow::Instance().mFightAction) return;
     CheckAnimInfo();
     if (curCd > 0) {
         curCd -= engine::Time::deltaTime();

@@ -1,4 +1,4 @@
-#include "game/core/game_scene_entry.h"
+#include "game/game_scene_entry.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
+#include "game/core/kinds.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ class BoxEntity : public engine::Script {
     ENGINE_COMPONENT(BoxEntity)
     static constexpr int kSteps = 5;
 
-    int BoxType = 0;  // 0 attack, 1 speed
+    int BoxType = 0;  // a BoxKind's number, as the layouts store it
+    BoxKind kind() const { return BoxKindOf(BoxType); }
     // The bars in fill order; a bar's local Y scale is its fill (0..1).
     std::vector<engine::Handle<engine::Transform>> power;
     bool isFull = false;
