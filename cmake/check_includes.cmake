@@ -5,9 +5,10 @@
 # Inside game/ the folders stand on floors, bottom first (game_floors below). A folder uses
 # itself and the folders of the floors below its own, never one beside it or above it:
 #
-#   content bridge       tables and native bridges: nothing else of game/
+#   content              the tables: nothing else of game/
 #   core                 shell services (event bus, player data, trace, audio, kinds)
-#   camera ui/framework  the camera rig; the window manager and window base
+#   bridge camera ui/framework
+#                        native bridges; the camera rig; the window manager and window base
 #   pieces               what a layout is made of: boxes, gadgets, balls, reference strokes
 #   drawing fight        the stroke; the fighters and the sword
 #   level                the level flow, which assembles all of the above
@@ -29,7 +30,7 @@ set(allowed_vcam engine vcam)
 set(allowed_game engine uikit rope vcam game)
 set(layer_names engine uikit rope vcam game app)
 
-set(game_floors "content bridge" "core" "camera ui/framework" "pieces" "drawing fight" "level"
+set(game_floors "content" "core" "bridge camera ui/framework" "pieces" "drawing fight" "level"
   "ui/screens" "autoplay")
 set(game_shared "game/level/level_flow.h")
 set(game_shared_from_floor 3)  # the pieces and above

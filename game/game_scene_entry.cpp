@@ -49,9 +49,9 @@ void GameSceneEntry::OnStart(const Values&) {
     WindowManager& wm = WindowManager::Instance();
     wm.Init();
     wm.CloseAllWindows();
-    wm.OpenWnd<TouchWnd>("TouchPackage", "TouchWnd", WndLayer::Midle);
-    wm.OpenWnd<GameCom>("GamePackage", "GameCom", WndLayer::Midle);
-    wm.OpenWnd<TipsWnd>("TipsPackage", "TipsWnd", WndLayer::Tip);
+    wm.OpenWnd<TouchWnd>(wnd::TouchWnd);
+    wm.OpenWnd<GameCom>(wnd::GameCom);
+    wm.OpenWnd<TipsWnd>(wnd::TipsWnd);
     LevelManager::Instance().ResetLevelData();
 }
 
@@ -88,7 +88,7 @@ void GameEntry::Start() {
     WindowManager& wm = WindowManager::Instance();
     wm.Init();
     wm.CloseAllWindows();
-    wm.OpenWnd<TipsWnd>("TipsPkg", "TipsWnd", WndLayer::Tip);
+    wm.OpenWnd<TipsWnd>(wnd::TipsWndOfGameEntry);
 }
 
 void GameEntry::RewardSucCallBack() {

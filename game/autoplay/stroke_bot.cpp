@@ -70,8 +70,8 @@ bool StrokeBot::PlanPath() {
 void StrokeBot::Tick() {
     switch (state_) {
         case State::WaitStart: {
-            auto* home =
-                dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
+            auto* home = dynamic_cast<GameCom*>(
+                WindowManager::Instance().GetWndByResName(wnd::GameCom.resName));
             uikit::GGraph* start = home ? home->startBtn.Get() : nullptr;
             if (!start || !LevelManager::Instance().LevelPrefab || ++wait_ < 5) return;
             // The start area's centre, from top-left to bottom-left screen pixels (the global

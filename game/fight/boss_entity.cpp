@@ -192,8 +192,8 @@ void BossEntity::Fly() {
                 1.0f,
                 [] {
                     WindowManager& wm = WindowManager::Instance();
-                    wm.CloseWnd("GameCom");
-                    wm.OpenWnd("EndPackag", "EndCom", WndLayer::Midle);
+                    wm.CloseWnd(wnd::GameCom.resName);
+                    wm.OpenWnd(wnd::EndCom);
                 },
                 gameObject());
         });

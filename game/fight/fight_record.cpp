@@ -57,7 +57,7 @@ void FightRecord::Start() {
 void FightRecord::OpenHud() {
     // A boss beaten before the HUD was due leaves it closed: nothing is left to show.
     if (!LevelFlow::Instance().mFightAction) return;
-    WindowManager::Instance().OpenWnd("FightPackage", "FightCom", WndLayer::Midle);
+    WindowManager::Instance().OpenWnd(wnd::FightCom);
 }
 
 void FightRecord::Hit(const char* attacker, float damage, double hpLeft) {

@@ -159,8 +159,8 @@ void PlayerEntity::OnHit(float dmg) {
                 if (!g || g->IsDestroying()) return;
                 engine::Destroy(g);
                 WindowManager& wm = WindowManager::Instance();
-                wm.CloseWnd("GameCom");
-                wm.OpenWnd("EndPackag", "FailCom", WndLayer::Midle);
+                wm.CloseWnd(wnd::GameCom.resName);
+                wm.OpenWnd(wnd::FailCom);
             },
             gameObject());
     }

@@ -81,7 +81,7 @@ std::string LevelManager::GetCurLevelId() const {
 }
 
 void LevelManager::EnterLevel() {
-    if (WindowManager::Instance().WndIsShowing("HomeUI")) {
+    if (WindowManager::Instance().WndIsShowing(wnd::kHomeUI)) {
         engine::SceneManager::Get().LoadSceneAsync(1);
         return;
     }
@@ -90,7 +90,7 @@ void LevelManager::EnterLevel() {
 
 void LevelManager::ResetLevelData() {
     WindowManager& wm = WindowManager::Instance();
-    if (wm.WndIsShowing("FightCom")) wm.CloseWnd("FightCom");
+    if (wm.WndIsShowing(wnd::FightCom.resName)) wm.CloseWnd(wnd::FightCom.resName);
     mAttackNum = mSpeedNum = mAttackGrade = mSpeedGrade = 0;
     DrawLineNum = 1;
     AttackGrade = LocalData::Instance().AttGrade();

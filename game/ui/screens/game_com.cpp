@@ -156,7 +156,7 @@ void GameCom::OnClickStartBtn() {
 
 void GameCom::OnClickSetBtn() {
     MusicManager::Instance().PlaySound("ui_click");
-    WindowManager::Instance().OpenWnd<SettingWnd>("SetPackage", "SetCom", WndLayer::Top);
+    WindowManager::Instance().OpenWnd<SettingWnd>(wnd::SetCom);
 }
 
 void GameCom::OnClickGoldBtn() {
