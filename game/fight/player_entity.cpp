@@ -18,16 +18,6 @@ namespace game {
 
 engine::Handle<PlayerEntity> PlayerEntity::Instance;
 
-namespace {
-
-void PlayChildParticles(engine::Transform* t, const char* child) {
-    engine::Transform* c = t ? t->Find(child) : nullptr;
-    if (auto* ps = c ? c->gameObject()->GetComponent<engine::ParticleSystem>() : nullptr)
-        ps->Play();
-}
-
-}  // namespace
-
 void PlayerEntity::Awake() {
     Instance = engine::Handle<PlayerEntity>(this);
 }
@@ -36,12 +26,6 @@ void PlayerEntity::Start() {
     ani = engine::Handle<engine::Animator>(gameObject()->GetComponent<engine::Animator>());
     attckType = 0;
     PlayAnim(Player_Idel);
-}
-
-void PlayerEntity::PlayAnim(const std::string& state) {
-    if (state == curAnimState) return;
-    curAnimState = state;
-    if (engine::Animator* a = ani.Get()) a->CrossFade(state, 0);
 }
 
 void PlayerEntity::InitSomething() {
@@ -136,19 +120,9 @@ void PlayerEntity::Attck() {
 void PlayerEntity::OnHit(float dmg) {
     // A dead fighter is not struck again: the death runs once.
     if (hp <= 0) return;
-    if (CMCamCtr* cam = CMCamCtr::Instance.Get()) cam->SetCamVirabe();
-    PlayAnim(Player_Hit);
-    isCd = true;
-    isPlayingAnim = false;
+    // Being struck ends the combo.
     attckType = 0;
-    curCd = speed;
-    PlayChildParticles(transform(), "hit");
-    hp -= dmg;
-    bool dead = hp <= 0;
-    if (dead) hp = 0;
-    FightRecord::Hit("boss", dmg, hp);
-    if (dead) {
-        LevelFlow::Instance().mFightAction = false;
+    if (TakeBlow(*this, dmg, "boss")) {
         EventManager::Instace().EmitEvent(EventKey::HidePlayerCom, {});
         PlayAnim(Player_Dead);
         FightRecord::End("boss", -1);
