@@ -6,7 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
-#include "game/drawing/stroke_bot.h"
+#include "game/autoplay/stroke_bot.h"
 #include "game/install.h"
 #include "game/level/level_manager.h"
 #include "tests/fuzz/fuzz_files.h"
