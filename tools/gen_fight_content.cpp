@@ -165,53 +165,62 @@ J Idle(float hipsY, float breathe) {
                {kShinR, J::array({K(0, 15, 0, 0)})},
                {kLegL, J::array({K(0, 10, 0, 0)})}}));
 }
-// One overhead cut: raise, cut down through the target, hold.
+// The blows are short: the first hit of a blow lands as it starts, so a blow opens with the
+// sword already up and is all cut and recovery; a tap during it carries the combo on, and the
+// cool-down only starts when it ends.
+constexpr float kSingleCut = 0.36f;  // just over a third of a second: 3 taps a second chain it
+constexpr float kDoubleCut = 0.28f;  // both cuts (the second hit lands 0.2 s in) and back
+constexpr float kThrust = 0.3f;
+constexpr float kFlinch = 0.3f;
+
+// One overhead cut: up at once, down through the target, back to the guard.
 J Slash(float length) {
-    return Clip(length, false,
-                {{kArmR, J::array({K(0, -35, 0, 10), K(length * 0.3f, -170, 0, 15),
-                                   K(length * 0.65f, -15, 0, -10), K(length, -25, 0, 0)})},
-                 {kForeR, J::array({K(0, -55, 0, 0), K(length * 0.3f, -20, 0, 0),
-                                    K(length * 0.65f, -30, 0, 0), K(length, -40, 0, 0)})},
-                 {kChest, J::array({K(0, 0, 0, 0), K(length * 0.3f, -10, -25, 0),
-                                    K(length * 0.65f, 20, 20, 0), K(length, 5, 0, 0)})},
-                 {kLegR, J::array({K(0, -10, 0, 0), K(length * 0.65f, -35, 0, 0)})},
-                 {kLegL, J::array({K(0, 10, 0, 0), K(length * 0.65f, 25, 0, 0)})}});
+    return Clip(
+        length, false,
+        {{kArmR, J::array({K(0, -160, 0, 15), K(length * 0.3f, -15, 0, -10),
+                           K(length * 0.55f, -20, 0, -5), K(length, -35, 0, 10)})},
+         {kForeR, J::array({K(0, -20, 0, 0), K(length * 0.3f, -30, 0, 0), K(length, -55, 0, 0)})},
+         {kChest, J::array({K(0, -10, -25, 0), K(length * 0.3f, 20, 20, 0), K(length, 0, 0, 0)})},
+         {kLegR, J::array({K(0, -10, 0, 0), K(length * 0.3f, -35, 0, 0), K(length, -10, 0, 0)})},
+         {kLegL, J::array({K(0, 10, 0, 0), K(length * 0.3f, 25, 0, 0), K(length, 10, 0, 0)})}});
 }
+// Two cuts, one from each side, the second landing with the second hit.
 J DoubleSlash() {
-    const float L = 0.7f;
+    const float L = kDoubleCut;
     return Clip(L, false,
-                {{kArmR, J::array({K(0, -35, 0, 10), K(0.12f, -160, 0, 30), K(0.28f, -20, 0, -40),
-                                   K(0.4f, -150, 0, -30), K(0.56f, -15, 0, 40), K(L, -30, 0, 0)})},
-                 {kForeR, J::array({K(0, -55, 0, 0), K(0.12f, -20, 0, 0), K(0.28f, -35, 0, 0),
-                                    K(0.4f, -20, 0, 0), K(0.56f, -35, 0, 0), K(L, -45, 0, 0)})},
-                 {kChest, J::array({K(0, 0, 0, 0), K(0.12f, -5, -30, 0), K(0.28f, 15, 30, 0),
-                                    K(0.4f, -5, 30, 0), K(0.56f, 15, -30, 0), K(L, 0, 0, 0)})}});
+                {{kArmR, J::array({K(0, -160, 0, 30), K(0.07f, -20, 0, -40), K(0.13f, -150, 0, -30),
+                                   K(0.2f, -15, 0, 40), K(L, -35, 0, 10)})},
+                 {kForeR, J::array({K(0, -20, 0, 0), K(0.07f, -35, 0, 0), K(0.13f, -20, 0, 0),
+                                    K(0.2f, -35, 0, 0), K(L, -55, 0, 0)})},
+                 {kChest, J::array({K(0, -5, -30, 0), K(0.07f, 15, 30, 0), K(0.13f, -5, 30, 0),
+                                    K(0.2f, 15, -30, 0), K(L, 0, 0, 0)})}});
 }
+// A lunge: the sword drives straight forward at once, holds, and comes back.
 J Thrust() {
-    const float L = 0.55f;
+    const float L = kThrust;
     return Clip(
         L, false,
         {{kArmR,
-          J::array({K(0, -35, 0, 10), K(0.15f, -60, 0, 40), K(0.3f, -90, 0, 0), K(L, -80, 0, 0)})},
+          J::array({K(0, -60, 0, 40), K(0.08f, -90, 0, 0), K(0.2f, -85, 0, 0), K(L, -35, 0, 10)})},
          {kForeR,
-          J::array({K(0, -55, 0, 0), K(0.15f, -90, 0, 0), K(0.3f, 0, 0, 0), K(L, -10, 0, 0)})},
+          J::array({K(0, -90, 0, 0), K(0.08f, 0, 0, 0), K(0.2f, -10, 0, 0), K(L, -55, 0, 0)})},
          {kChest,
-          J::array({K(0, 0, 0, 0), K(0.15f, -5, 35, 0), K(0.3f, 15, -10, 0), K(L, 10, 0, 0)})},
-         {kLegR, J::array({K(0, -10, 0, 0), K(0.3f, -50, 0, 0)})},
-         {kShinR, J::array({K(0, 15, 0, 0), K(0.3f, 40, 0, 0)})},
-         {kLegL, J::array({K(0, 10, 0, 0), K(0.3f, 35, 0, 0)})}});
+          J::array({K(0, -5, 35, 0), K(0.08f, 15, -10, 0), K(0.2f, 10, 0, 0), K(L, 0, 0, 0)})},
+         {kLegR, J::array({K(0, -10, 0, 0), K(0.08f, -50, 0, 0), K(L, -10, 0, 0)})},
+         {kShinR, J::array({K(0, 15, 0, 0), K(0.08f, 40, 0, 0), K(L, 15, 0, 0)})},
+         {kLegL, J::array({K(0, 10, 0, 0), K(0.08f, 35, 0, 0), K(L, 10, 0, 0)})}});
 }
-// A flinch: chest and head thrown back, arms open.
+// A flinch: chest and head thrown back, arms open, and straight back to the guard.
 J Flinch(float hipsY) {
-    const float L = 0.35f;
+    const float L = kFlinch;
     return Clip(L, false,
-                {{kChest, J::array({K(0, 0, 0, 0), K(0.08f, 28, 0, 8), K(L, 5, 0, 0)})},
-                 {kHead, J::array({K(0, 0, 0, 0), K(0.08f, 25, 0, 0), K(L, 0, 0, 0)})},
-                 {kArmR, J::array({K(0, -35, 0, 10), K(0.08f, -10, 0, 45), K(L, -30, 0, 10)})},
-                 {kArmL, J::array({K(0, -20, 0, -15), K(0.08f, 0, 0, -45), K(L, -20, 0, -15)})},
+                {{kChest, J::array({K(0, 0, 0, 0), K(0.06f, 28, 0, 8), K(L, 0, 0, 0)})},
+                 {kHead, J::array({K(0, 0, 0, 0), K(0.06f, 25, 0, 0), K(L, 0, 0, 0)})},
+                 {kArmR, J::array({K(0, -35, 0, 10), K(0.06f, -10, 0, 45), K(L, -35, 0, 10)})},
+                 {kArmL, J::array({K(0, -20, 0, -15), K(0.06f, 0, 0, -45), K(L, -20, 0, -15)})},
                  {"Hips",
                   {},
-                  J::array({J::array({0, 0, hipsY, 0}), J::array({0.08f, 0, hipsY - 0.05f, -0.15f}),
+                  J::array({J::array({0, 0, hipsY, 0}), J::array({0.06f, 0, hipsY - 0.05f, -0.15f}),
                             J::array({L, 0, hipsY, 0})})}});
 }
 J Run(float hipsY) {
@@ -322,7 +331,7 @@ void WriteFighters(const Writer& write) {
     write("Prefabs/Man/man", Fighter("man", man, "Anim/Man/man"));
     const float hy = 0.92f;
     write("Anim/Man/idel", Idle(hy, 4));
-    write("Anim/Man/Attack_danji", Slash(0.45f));
+    write("Anim/Man/Attack_danji", Slash(kSingleCut));
     write("Anim/Man/Attack_lianji", DoubleSlash());
     write("Anim/Man/Attack_zhici", Thrust());
     write("Anim/Man/hit", Flinch(hy));
