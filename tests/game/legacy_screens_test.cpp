@@ -16,6 +16,7 @@
 #include "uikit/controller.h"
 #include "uikit/gbutton.h"
 #include "uikit/glist.h"
+#include "uikit/gloader.h"
 #include "uikit/gprogressbar.h"
 #include "uikit/gtextfield.h"
 #include "uikit/transition.h"
