@@ -6,6 +6,7 @@
 #include "game/bridge/umeng_sdk.h"
 #include "game/camera/camera_move.h"
 #include "game/camera/cm_cam_ctr.h"
+#include "game/camera/fight_framing.h"
 #include "game/camera/test_camera.h"
 #include "game/core/dont_destroy.h"
 #include "game/core/game_scene_entry.h"
@@ -105,6 +106,13 @@ void InstallGame() {
         .Field("initOrthoSize", &CameraAdaptation::initOrthoSize)
         .Field("initWidth", &CameraAdaptation::initWidth)
         .Field("initHeight", &CameraAdaptation::initHeight);
+    reg.Register<FightFraming>("FightFraming")
+        .Field("boxMin", &FightFraming::boxMin)
+        .Field("boxMax", &FightFraming::boxMax)
+        .Field("reserveTop", &FightFraming::reserveTop)
+        .Field("reserveBottom", &FightFraming::reserveBottom)
+        .Field("margin", &FightFraming::margin)
+        .Field("distance", &FightFraming::distance);
 
     WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
     WindowManager::RegisterWindow<GameCom>("GameCom");
