@@ -407,6 +407,9 @@ void FrameFightCameras(J& node, float x) {
             // The boxes moved aside, the two parts above them, both fighters below.
             framing =
                 Framing(V(x - 3.7f, -0.1f, -3.2f), V(x + 3.7f, 6.8f, 7.6f), kTitleReserve, 40);
+            // Far enough back that on a tall screen the bottom of the view still looks down
+            // onto the ground, not from under it.
+            framing["distance"] = 40;
             tilt = kSwordTilt;
         } else if (n == "CM3") {
             // The run from the staging place to the spot, and the boss.

@@ -10,11 +10,14 @@ namespace game {
 
 namespace {
 
-// A bright gold edge for a strike; a thin pale one, half as opaque, for a touch that only
-// queued a blow or fell in the cool-down.
-constexpr engine::Color kStruck{1.0f, 0.86f, 0.35f, 1.0f};
+// A thick gold edge round a gold glow for a strike; a thinner white edge round a faint dark
+// fill, less opaque, for a touch that only queued a blow or fell in the cool-down. The dark
+// fill keeps the white edge readable on the pale track.
+constexpr engine::Color kStruck{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr engine::Color kStruckFill{1.0f, 0.9f, 0.5f, 0.3f};
 constexpr engine::Color kHeard{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kStruckAlpha = 0.95f, kHeardAlpha = 0.45f;
+constexpr engine::Color kHeardFill{0.08f, 0.1f, 0.2f, 0.25f};
+constexpr float kStruckAlpha = 1.0f, kHeardAlpha = 0.6f;
 
 }  // namespace
 
@@ -46,8 +49,8 @@ void TapRings::Show(engine::Vec2 at, bool struck) {
     if (!pick) return;
     uikit::GGraph* g = pick->graph.Get();
     if (pick->struck != struck || g->shape() == uikit::GraphShape::Empty)
-        g->DrawEllipse(struck ? 12.0f : 6.0f, struck ? kStruck : kHeard,
-                       engine::Color(1.0f, 1.0f, 1.0f, struck ? 0.18f : 0.0f));
+        g->DrawEllipse(struck ? 16.0f : 8.0f, struck ? kStruck : kHeard,
+                       struck ? kStruckFill : kHeardFill);
     pick->struck = struck;
     pick->age = 0;
     g->SetPosition(at);
@@ -76,7 +79,7 @@ void TapRings::Pose(Ring& r) const {
     const float t = std::clamp(r.age / kLife, 0.0f, 1.0f);
     // Out fast, then slowing: 1 - (1 - t)^2.
     const float grow = 1.0f - (1.0f - t) * (1.0f - t);
-    const float from = r.struck ? 0.45f : 0.4f, to = r.struck ? 1.2f : 0.8f;
+    const float from = r.struck ? 0.5f : 0.45f, to = r.struck ? 1.25f : 0.85f;
     const float s = from + (to - from) * grow;
     g->SetScale(s, s);
     g->SetAlpha((r.struck ? kStruckAlpha : kHeardAlpha) * (1.0f - t));
