@@ -7,6 +7,7 @@
 // it has none). It acts every frame, so a turned screen or a moving target keeps its framing.
 #include "engine/core/math.h"
 #include "engine/core/script.h"
+#include "game/core/script_fields.h"
 
 namespace vcam {
 class VirtualCamera;
@@ -17,6 +18,12 @@ namespace game {
 class FightFraming : public engine::Script {
   public:
     ENGINE_COMPONENT(FightFraming)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = FightFraming;
+        return std::tuple{GAME_FIELD(boxMin),        GAME_FIELD(boxMax), GAME_FIELD(reserveTop),
+                          GAME_FIELD(reserveBottom), GAME_FIELD(margin), GAME_FIELD(distance)};
+    }
 
     engine::Vec3 boxMin{-1.0f};
     engine::Vec3 boxMax{1.0f};

@@ -5,8 +5,8 @@
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "game/fight/fight_pace.h"
-#include "game/fight/strike_bot.h"
+#include "game/autoplay/fight_pace.h"
+#include "game/autoplay/strike_bot.h"
 #include "tests/game/fight_support.h"
 
 namespace {

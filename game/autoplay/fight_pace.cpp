@@ -1,4 +1,4 @@
-#include "game/fight/fight_pace.h"
+#include "game/autoplay/fight_pace.h"
 
 #include <algorithm>
 
