@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/script.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/world_records.h"
@@ -20,35 +21,66 @@ void AddScripts(const GameObject* g, std::vector<Handle<Script>>& out) {
         if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
 }
 
+// Whether the receiver cache is known current: nothing changed any component list and the
+// collider kept its body since it was last compared.
+bool CacheCurrent(const ColliderRec& r, uint64_t version) {
+    return r.receivers.checkedAt == version && r.receivers.checkedBody == r.body;
+}
+
 // Refreshes the receiver cache when either object's component list changed, then tells whether
 // one of the scripts answers contacts of this kind.
-bool HasReceivers(ColliderRec& r, bool trigger) {
-    GameObject* go = r.collider->gameObject();
-    if (!go) return false;
-    GameObject* bgo = r.body && r.body->rb ? r.body->rb->gameObject() : nullptr;
-    if (bgo == go) bgo = nullptr;
-    auto last = [](const GameObject* g) {
-        return g && !g->components().empty() ? g->components().back()->Id() : ObjectId{};
-    };
+bool HasReceivers(ColliderRec& r, bool trigger, uint64_t version) {
     ReceiverCache& c = r.receivers;
-    uint32_t oc = uint32_t(go->components().size());
-    uint32_t bc = bgo ? uint32_t(bgo->components().size()) : 0;
-    ObjectId ol = last(go), bl = last(bgo);
-    if (oc != c.objectCount || bc != c.bodyCount || !(ol == c.objectLast) || !(bl == c.bodyLast)) {
-        c.objectCount = oc;
-        c.bodyCount = bc;
-        c.objectLast = ol;
-        c.bodyLast = bl;
-        c.scripts.clear();
-        AddScripts(go, c.scripts);
-        AddScripts(bgo, c.scripts);
-        c.silent[0] = c.silent[1] = false;
+    if (!CacheCurrent(r, version)) {
+        GameObject* go = r.collider->gameObject();
+        if (!go) return false;
+        GameObject* bgo = r.body && r.body->rb ? r.body->rb->gameObject() : nullptr;
+        if (bgo == go) bgo = nullptr;
+        auto last = [](const GameObject* g) {
+            return g && !g->components().empty() ? g->components().back()->Id() : ObjectId{};
+        };
+        uint32_t oc = uint32_t(go->components().size());
+        uint32_t bc = bgo ? uint32_t(bgo->components().size()) : 0;
+        ObjectId ol = last(go), bl = last(bgo);
+        if (oc != c.objectCount || bc != c.bodyCount || !(ol == c.objectLast) ||
+            !(bl == c.bodyLast)) {
+            c.objectCount = oc;
+            c.bodyCount = bc;
+            c.objectLast = ol;
+            c.bodyLast = bl;
+            c.scripts.clear();
+            AddScripts(go, c.scripts);
+            AddScripts(bgo, c.scripts);
+            c.silent[0] = c.silent[1] = false;
+        }
+        c.checkedAt = version;
+        c.checkedBody = r.body;
     }
     if (c.silent[trigger]) return false;
     for (const Handle<Script>& h : c.scripts)
         if (const Script* s = h.Get(); s && s->AnswersContacts(trigger)) return true;
     c.silent[trigger] = true;
     return false;
+}
+
+// The one collider a Bullet object stands for whatever the contact's child index; null for a
+// compound of several and for foreign objects.
+const ColliderRec* SoleRecordOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == PhysicsWorld::kObjectTag)
+        return static_cast<const ColliderRec*>(o->getUserPointer());
+    const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+    return b->children.size() == 1 ? b->children[0] : nullptr;
+}
+
+// True when neither side of a manifold can have a receiver for its kind, known from the caches
+// alone: such manifolds (most of a ball pile) are passed over without reading their points.
+bool KnownSilent(const btCollisionObject* o0, const btCollisionObject* o1, uint64_t version) {
+    const ColliderRec* a = SoleRecordOf(o0);
+    const ColliderRec* b = a ? SoleRecordOf(o1) : nullptr;
+    if (!b) return false;
+    const bool trigger = a->trigger || b->trigger;
+    return a->receivers.silent[trigger] && b->receivers.silent[trigger] &&
+           CacheCurrent(*a, version) && CacheCurrent(*b, version);
 }
 
 bool Dynamic(const ColliderRec* r) {
@@ -69,6 +101,7 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
     points_.clear();
     current_.clear();
     const btScalar offset = settings.contactOffset;
+    const uint64_t version = Engine::Get().componentListVersion();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -76,7 +109,7 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (!IsOurs(o0) || !IsOurs(o1)) continue;
+        if (!IsOurs(o0) || !IsOurs(o1) || KnownSilent(o0, o1, version)) continue;
         ColliderRec* last0 = nullptr;
         ColliderRec* last1 = nullptr;
         bool lastOk = false;
@@ -94,9 +127,10 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
                 last0 = c0;
                 last1 = c1;
                 bool kindOk = trigger ? (c0->body || c1->body) : (Dynamic(c0) || Dynamic(c1));
-                lastOk = kindOk && (HasReceivers(*c0, trigger) || HasReceivers(*c1, trigger));
+                lastOk = kindOk && (HasReceivers(*c0, trigger, version) ||
+                                    HasReceivers(*c1, trigger, version));
             }
-            if (!lastOk) continue;
+                if (!lastOk) continue;
             const bool swap = c1->serial < c0->serial;
             Raw r;
             r.lo = swap ? c1 : c0;
@@ -216,11 +250,18 @@ void ContactEvents::Deliver(Kind kind, ColliderRec* self, ColliderRec* other, Ri
     if (!mine || !theirs) return;
     // A copy of the handles, so callbacks that destroy or add components cannot invalidate
     // the walk.
-    if (!HasReceivers(*self, trigger)) return;
+    if (!HasReceivers(*self, trigger, Engine::Get().componentListVersion())) return;
+    // Nothing to build for a callback none of them answers (Stay, for a script that listens
+    // for Enter only).
+    const std::vector<Handle<Script>>& cached = self->receivers.scripts;
+    if (std::none_of(cached.begin(), cached.end(), [&](const Handle<Script>& h) {
+            const Script* s = h.Get();
+            return s && s->AnswersContact(trigger, int(kind));
+        }))
+        return;
     constexpr size_t kInline = 16;
     Handle<Script> inlineList[kInline];
     std::vector<Handle<Script>> more;
-    const std::vector<Handle<Script>>& cached = self->receivers.scripts;
     const size_t n = cached.size();
     for (size_t k = 0; k < n; ++k) {
         if (k < kInline)

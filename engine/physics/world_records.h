@@ -24,10 +24,14 @@ struct BodyRec;
 
 // The scripts that receive a collider's events (its object's, then its body's object's, in
 // component order), cached against the component lists of both objects (count and last id
-// change with every add/remove), so a contact costs no walk over the components.
+// change with every add/remove), so a contact costs no walk over the components. While the
+// engine's component list version and the owning body are the ones it was checked at, the
+// cache is known current without looking at either object.
 struct ReceiverCache {
     ObjectId objectLast{}, bodyLast{};
     uint32_t objectCount = ~0u, bodyCount = ~0u;
+    uint64_t checkedAt = 0;  // Engine::componentListVersion when last compared; 0: never
+    const BodyRec* checkedBody = nullptr;
     std::vector<Handle<Script>> scripts;
     // Per kind (0 solid, 1 trigger): known that no script answers. Exact until the lists
     // change, since a script that stopped answering never answers again.
