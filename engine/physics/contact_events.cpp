@@ -130,7 +130,7 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
                 lastOk = kindOk && (HasReceivers(*c0, trigger, version) ||
                                     HasReceivers(*c1, trigger, version));
             }
-                if (!lastOk) continue;
+            if (!lastOk) continue;
             const bool swap = c1->serial < c0->serial;
             Raw r;
             r.lo = swap ? c1 : c0;

@@ -34,20 +34,27 @@ float Combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine 
     return 0.5f * (a + b);
 }
 
-void Prepare(btPersistentManifold& m, const btContactSolverInfo& info) {
+// Our mark on a point whose materials are combined; Bullet's own flags stop at 16, and a point
+// Bullet replaces comes with flags of its own.
+constexpr int kMaterialsCombined = 1 << 12;
+
+void Prepare(btPersistentManifold& m, const btContactSolverInfo& info, bool recombineAll) {
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
     const float depen = std::min(MaxDepenetration(o0), MaxDepenetration(o1));
     const bool clamp = std::isfinite(depen);
     for (int i = 0; i < m.getNumContacts(); ++i) {
         btManifoldPoint& p = m.getContactPoint(i);
-        const PhysicMaterial* a = MaterialOf(o0, p.m_index0);
-        const PhysicMaterial* b = MaterialOf(o1, p.m_index1);
-        if (a && b) {
-            p.m_combinedFriction =
-                Combine(a->friction, b->friction, a->frictionCombine, b->frictionCombine);
-            p.m_combinedRestitution =
-                Combine(a->bounciness, b->bounciness, a->bounceCombine, b->bounceCombine);
+        if (recombineAll || !(p.m_contactPointFlags & kMaterialsCombined)) {
+            p.m_contactPointFlags |= kMaterialsCombined;
+            const PhysicMaterial* a = MaterialOf(o0, p.m_index0);
+            const PhysicMaterial* b = MaterialOf(o1, p.m_index1);
+            if (a && b) {
+                p.m_combinedFriction =
+                    Combine(a->friction, b->friction, a->frictionCombine, b->frictionCombine);
+                p.m_combinedRestitution =
+                    Combine(a->bounciness, b->bounciness, a->bounceCombine, b->bounceCombine);
+            }
         }
         const float depth = -float(p.getDistance());
         if (clamp && depth > 0.0f) {
@@ -68,7 +75,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                    btTypedConstraint** constraints, int numConstraints,
                                    const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                    btDispatcher* dispatcher) {
-    for (int i = 0; i < numManifolds; ++i) Prepare(*manifolds[i], info);
+    for (int i = 0; i < numManifolds; ++i) Prepare(*manifolds[i], info, recombineAll_);
     return btSequentialImpulseConstraintSolver::solveGroup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer,
         dispatcher);
