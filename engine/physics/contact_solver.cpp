@@ -38,14 +38,14 @@ float Combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine 
 // Bullet replaces comes with flags of its own.
 constexpr int kMaterialsCombined = 1 << 12;
 
-void Prepare(btPersistentManifold& m, const btContactSolverInfo& info, bool recombineAll) {
+void Prepare(btPersistentManifold& m, const btContactSolverInfo& info) {
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
     const float depen = std::min(MaxDepenetration(o0), MaxDepenetration(o1));
     const bool clamp = std::isfinite(depen);
     for (int i = 0; i < m.getNumContacts(); ++i) {
         btManifoldPoint& p = m.getContactPoint(i);
-        if (recombineAll || !(p.m_contactPointFlags & kMaterialsCombined)) {
+        if (!(p.m_contactPointFlags & kMaterialsCombined)) {
             p.m_contactPointFlags |= kMaterialsCombined;
             const PhysicMaterial* a = MaterialOf(o0, p.m_index0);
             const PhysicMaterial* b = MaterialOf(o1, p.m_index1);
@@ -75,7 +75,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                    btTypedConstraint** constraints, int numConstraints,
                                    const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                    btDispatcher* dispatcher) {
-    for (int i = 0; i < numManifolds; ++i) Prepare(*manifolds[i], info, recombineAll_);
+    for (int i = 0; i < numManifolds; ++i) Prepare(*manifolds[i], info);
     return btSequentialImpulseConstraintSolver::solveGroup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer,
         dispatcher);

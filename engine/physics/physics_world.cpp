@@ -110,7 +110,6 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     for (auto& b : bodies_)
         if (b->inWorld) b->preVelocity = b->body->getLinearVelocity();
-    bt_->solver->BeginStep();
     // maxSubSteps 0: exactly one Bullet step of dt, no interpolation.
     bt_->world->stepSimulation(dt, 0, dt);
     ++steps_;
@@ -255,7 +254,6 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
     r->needsShape = true;
     r->needsResolve = true;
     r->material = c->material();
-    bt_->solver->MaterialsChanged();
     structureDirty_ = true;
 }
 

@@ -125,7 +125,6 @@ void PhysicsWorld::RemoveObject(ColliderRec& c) {
 }
 
 void PhysicsWorld::BuildStatic(ColliderRec& c) {
-    bt_->solver->MaterialsChanged();
     Transform* t = c.transform.Get();
     Collider* col = c.collider;
     if (!t || !col) return;
@@ -163,7 +162,6 @@ void PhysicsWorld::BuildStatic(ColliderRec& c) {
 }
 
 void PhysicsWorld::BuildBody(BodyRec& b) {
-    bt_->solver->MaterialsChanged();
     b.needsBuild = false;
     b.needsPose = false;
     Rigidbody* rb = b.rb;

@@ -14,7 +14,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/script.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/contact_solver.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -171,7 +170,7 @@ struct BulletParts {
     std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btBroadphaseInterface> broadphase;
-    std::unique_ptr<ContactSolver> solver;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btSoftRigidDynamicsWorld> world;
     // Shapes replaced while a compound may still point at them; freed once every dirty body
     // has been rebuilt.
