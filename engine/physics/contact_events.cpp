@@ -63,26 +63,6 @@ bool HasReceivers(ColliderRec& r, bool trigger, uint64_t version) {
     return false;
 }
 
-// The one collider a Bullet object stands for whatever the contact's child index; null for a
-// compound of several and for foreign objects.
-const ColliderRec* SoleRecordOf(const btCollisionObject* o) {
-    if (o->getUserIndex() == PhysicsWorld::kObjectTag)
-        return static_cast<const ColliderRec*>(o->getUserPointer());
-    const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
-    return b->children.size() == 1 ? b->children[0] : nullptr;
-}
-
-// True when neither side of a manifold can have a receiver for its kind, known from the caches
-// alone: such manifolds (most of a ball pile) are passed over without reading their points.
-bool KnownSilent(const btCollisionObject* o0, const btCollisionObject* o1, uint64_t version) {
-    const ColliderRec* a = SoleRecordOf(o0);
-    const ColliderRec* b = a ? SoleRecordOf(o1) : nullptr;
-    if (!b) return false;
-    const bool trigger = a->trigger || b->trigger;
-    return a->receivers.silent[trigger] && b->receivers.silent[trigger] &&
-           CacheCurrent(*a, version) && CacheCurrent(*b, version);
-}
-
 bool Dynamic(const ColliderRec* r) {
     return r->body && !r->body->kinematic;
 }
@@ -109,7 +89,14 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (!IsOurs(o0) || !IsOurs(o1) || KnownSilent(o0, o1, version)) continue;
+        if (!IsOurs(o0) || !IsOurs(o1)) continue;
+        // Neither side can have a receiver for the pair's kind (trigger objects, and only they,
+        // carry no contact response): most of a ball pile, passed over without its points.
+        const int kind = (o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE
+                             ? 2
+                             : 1;
+        if (SilentMarks(o0, version) & SilentMarks(o1, version) & kind) continue;
         ColliderRec* last0 = nullptr;
         ColliderRec* last1 = nullptr;
         bool lastOk = false;
@@ -127,8 +114,16 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
                 last0 = c0;
                 last1 = c1;
                 bool kindOk = trigger ? (c0->body || c1->body) : (Dynamic(c0) || Dynamic(c1));
-                lastOk = kindOk && (HasReceivers(*c0, trigger, version) ||
-                                    HasReceivers(*c1, trigger, version));
+                lastOk = false;
+                if (kindOk) {
+                    const bool heard0 = HasReceivers(*c0, trigger, version);
+                    const bool heard1 = HasReceivers(*c1, trigger, version);
+                    lastOk = heard0 || heard1;
+                    if (!heard0 && SoleRecordOf(o0) == c0)
+                        MarkSilent(const_cast<btCollisionObject*>(o0), trigger, version);
+                    if (!heard1 && SoleRecordOf(o1) == c1)
+                        MarkSilent(const_cast<btCollisionObject*>(o1), trigger, version);
+                }
             }
             if (!lastOk) continue;
             const bool swap = c1->serial < c0->serial;

@@ -34,27 +34,24 @@ float Combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine 
     return 0.5f * (a + b);
 }
 
-// Our mark on a point whose materials are combined; Bullet's own flags stop at 16, and a point
-// Bullet replaces comes with flags of its own.
-constexpr int kMaterialsCombined = 1 << 12;
-
 void Prepare(btPersistentManifold& m, const btContactSolverInfo& info) {
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
     const float depen = std::min(MaxDepenetration(o0), MaxDepenetration(o1));
     const bool clamp = std::isfinite(depen);
+    // Two objects of one collider each (a ball and the floor): every point combines the same
+    // two materials, looked up once.
+    const ColliderRec* sole0 = SoleRecordOf(o0);
+    const ColliderRec* sole1 = sole0 ? SoleRecordOf(o1) : nullptr;
     for (int i = 0; i < m.getNumContacts(); ++i) {
         btManifoldPoint& p = m.getContactPoint(i);
-        if (!(p.m_contactPointFlags & kMaterialsCombined)) {
-            p.m_contactPointFlags |= kMaterialsCombined;
-            const PhysicMaterial* a = MaterialOf(o0, p.m_index0);
-            const PhysicMaterial* b = MaterialOf(o1, p.m_index1);
-            if (a && b) {
-                p.m_combinedFriction =
-                    Combine(a->friction, b->friction, a->frictionCombine, b->frictionCombine);
-                p.m_combinedRestitution =
-                    Combine(a->bounciness, b->bounciness, a->bounceCombine, b->bounceCombine);
-            }
+        const PhysicMaterial* a = sole1 ? &sole0->material : MaterialOf(o0, p.m_index0);
+        const PhysicMaterial* b = sole1 ? &sole1->material : MaterialOf(o1, p.m_index1);
+        if (a && b) {
+            p.m_combinedFriction =
+                Combine(a->friction, b->friction, a->frictionCombine, b->frictionCombine);
+            p.m_combinedRestitution =
+                Combine(a->bounciness, b->bounciness, a->bounceCombine, b->bounceCombine);
         }
         const float depth = -float(p.getDistance());
         if (clamp && depth > 0.0f) {

@@ -2,10 +2,7 @@
 // Bullet's sequential impulse solver, with two things done to every contact point just before
 // it is solved: the materials of the two colliders are combined (friction, bounciness), and a
 // body's maximum depenetration velocity caps the speed at which the point's overlap is pushed
-// apart (through the point's error reduction). A point keeps its combined materials while it
-// lives, so they are combined once, when it is new: a change of a collider's material or shape
-// replaces its Bullet object (and a body's rebuild takes it out of the world), and the points of
-// the old object go with it. Internal to engine/physics.
+// apart (through the point's error reduction). Internal to engine/physics.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::physics_detail {

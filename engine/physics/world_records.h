@@ -134,6 +134,33 @@ inline ColliderRec* RecordOf(const btCollisionObject* o, int childIndex) {
     return b->children[size_t(childIndex)];
 }
 
+// Marks on our Bullet objects (user index 2): every collider the object stands for is known to
+// have no receiver for a kind of contact (bit 0 solid, bit 1 trigger), valid at one component
+// list version (its low 29 bits above the two kind bits). Event gathering reads them without
+// leaving the object. An object starts unmarked and is unmarked when a rebuild changes the
+// colliders it stands for; a collider that changes body always changes object.
+inline int SilentMarks(const btCollisionObject* o, uint64_t version) {
+    const int m = o->getUserIndex2();
+    return m >= 0 && (m >> 2) == int(version & 0x1FFFFFFF) ? (m & 3) : 0;
+}
+inline void MarkSilent(btCollisionObject* o, bool trigger, uint64_t version) {
+    o->setUserIndex2(int((version & 0x1FFFFFFF) << 2) | SilentMarks(o, version) |
+                     (trigger ? 2 : 1));
+}
+inline void Unmark(btCollisionObject* o) {
+    o->setUserIndex2(0);
+}
+
+// The one collider a Bullet object stands for whatever the contact's child index; null for a
+// compound of several and for foreign objects.
+inline ColliderRec* SoleRecordOf(const btCollisionObject* o) {
+    if (!IsOurs(o)) return nullptr;
+    if (o->getUserIndex() == PhysicsWorld::kObjectTag)
+        return static_cast<ColliderRec*>(o->getUserPointer());
+    auto* b = static_cast<BodyRec*>(o->getUserPointer());
+    return b->children.size() == 1 ? b->children[0] : nullptr;
+}
+
 // The rigid body a Bullet object is part of (the body itself, or one of its triggers); null for
 // static colliders and foreign objects.
 inline BodyRec* OwnerOf(const btCollisionObject* o) {
