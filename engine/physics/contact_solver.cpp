@@ -39,14 +39,10 @@ void Prepare(btPersistentManifold& m, const btContactSolverInfo& info) {
     const btCollisionObject* o1 = m.getBody1();
     const float depen = std::min(MaxDepenetration(o0), MaxDepenetration(o1));
     const bool clamp = std::isfinite(depen);
-    // Two objects of one collider each (a ball and the floor): every point combines the same
-    // two materials, looked up once.
-    const ColliderRec* sole0 = SoleRecordOf(o0);
-    const ColliderRec* sole1 = sole0 ? SoleRecordOf(o1) : nullptr;
     for (int i = 0; i < m.getNumContacts(); ++i) {
         btManifoldPoint& p = m.getContactPoint(i);
-        const PhysicMaterial* a = sole1 ? &sole0->material : MaterialOf(o0, p.m_index0);
-        const PhysicMaterial* b = sole1 ? &sole1->material : MaterialOf(o1, p.m_index1);
+        const PhysicMaterial* a = MaterialOf(o0, p.m_index0);
+        const PhysicMaterial* b = MaterialOf(o1, p.m_index1);
         if (a && b) {
             p.m_combinedFriction =
                 Combine(a->friction, b->friction, a->frictionCombine, b->frictionCombine);
