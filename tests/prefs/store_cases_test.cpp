@@ -285,10 +285,10 @@ TEST_P(StoreCases, GameStartsSaysWhatWasWrongAndReadsSafeValues) {
     std::vector<fs::path> aside = AsideFiles(dir);
     if (c.keptAside) {
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(Bytes(aside[0]), before) << "the bad file is kept as it was";
+        EXPECT_TRUE(Bytes(aside[0]) == before) << "the bad file is kept as it was";
     } else {
         EXPECT_TRUE(aside.empty());
-        EXPECT_EQ(Bytes(dir / "prefs.sqlite"), before)
+        EXPECT_TRUE(Bytes(dir / "prefs.sqlite") == before)
             << "a file the game could read is left alone";
     }
 }
