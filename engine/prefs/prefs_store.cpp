@@ -228,7 +228,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
     std::string rows = fmt::format("{} of its values", kept.keys);
     if (kept.rows > kept.keys)
         rows += fmt::format(" ({} rows: the last row of each key kept)", kept.rows);
-    if (kept.skipped > 0) rows += fmt::format(", {} unreadable rows left out", kept.skipped);
+    if (kept.skipped > 0) rows += fmt::format("; rows without a value left out: {}", kept.skipped);
     if (!kept.complete) rows += ", as far as it could still be read";
     Log::Error("prefs: {} was unusable ({}); moved aside to {}; a fresh store keeps {}",
                file.string(), why, aside, rows);
