@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/side_files.h"
@@ -119,6 +121,15 @@ bool MoveAside(const fs::path& file, std::string* asideOut) {
 // False when one could not be moved: the store must then not be opened for writing.
 bool SetAsideForeignSideFiles(const fs::path& file) {
     std::vector<ForeignSideFile> foreign = ForeignSideFiles(file);
+    if (foreign.empty()) return true;
+    // Another copy of the game writing the store can, for a moment, have its -shm a step ahead
+    // of its log: only a verdict that holds a little later is acted on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<ForeignSideFile> again = ForeignSideFiles(file);
+    std::erase_if(foreign, [&](const ForeignSideFile& f) {
+        return std::none_of(again.begin(), again.end(),
+                            [&](const ForeignSideFile& g) { return g.file == f.file; });
+    });
     if (foreign.empty()) return true;
     std::string base = file.string() + ".foreign-" + UtcStamp();
     std::string aside = base;
