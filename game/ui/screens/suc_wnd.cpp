@@ -101,8 +101,8 @@ void SucWnd::ShowUI() {
     music.StopBGM();
     music.PlaySound("level_complete");
     WindowManager& wm = WindowManager::Instance();
-    if (wm.WndIsShowing("GuideUI")) wm.CloseWnd("GuideUI");
-    if (wm.WndIsShowing("PauseUI")) wm.CloseWnd("PauseUI");
+    if (wm.WndIsShowing(wnd::GuideUI.resName)) wm.CloseWnd(wnd::GuideUI.resName);
+    if (wm.WndIsShowing(wnd::kPauseUI)) wm.CloseWnd(wnd::kPauseUI);
     LocalData& d = LocalData::Instance();
     if (d.Virabe() == 0) engine::Haptics::Success();
     GamesManager::Instance().isSuc = false;
@@ -179,9 +179,9 @@ bool SucWnd::OfferPendingReward() {
         d.ClearPendingRewardLevel();
         return false;
     }
-    auto* w = WindowManager::Instance().OpenWnd<SucWnd>("EndPackag", "EndCom", WndLayer::Midle);
+    auto* w = WindowManager::Instance().OpenWnd<SucWnd>(wnd::EndCom);
     if (w && w->claimBtn && w->doubleBtn) return true;
-    if (w) WindowManager::Instance().CloseWnd("EndCom");
+    if (w) WindowManager::Instance().CloseWnd(wnd::EndCom.resName);
     engine::Log::Warn(
         "victory screen: cannot be built to offer the reward of level {}; its plain reward is "
         "paid",
@@ -376,11 +376,11 @@ void SucWnd::Received() {
     }
     received_ = true;
     WindowManager& wm = WindowManager::Instance();
-    wm.CloseWnd("EndCom");
+    wm.CloseWnd(wnd::EndCom.resName);
     // After a reward offered again at a start, or a look, too: the taps on the screen may have
     // reached the level built under it.
     LevelManager::Instance().ResetLevelData();
-    wm.OpenWnd<GameCom>("GamePackage", "GameCom", WndLayer::Midle);
+    wm.OpenWnd<GameCom>(wnd::GameCom);
 }
 
 }  // namespace game
