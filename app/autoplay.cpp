@@ -89,8 +89,10 @@ bool Autoplay::Tick() {
 bool Autoplay::Shop() {
     // A reward the last run left unpaid is offered before the home bar: the bot takes it, and
     // lets the home bar settle once the screen is gone.
-    if (auto* owed = dynamic_cast<game::SucWnd*>(wm().GetWndByResName("EndCom"));
-        owed && wm().WndIsShowing("EndCom")) {
+    // (Asked only while it shows: asking for a window never made logs a line.)
+    if (auto* owed = wm().WndIsShowing("EndCom")
+                         ? dynamic_cast<game::SucWnd*>(wm().GetWndByResName("EndCom"))
+                         : nullptr) {
         if (owed->isClicked || owed->isHiding())
             phaseFrames_ = 0;
         else if (phaseFrames_ >= kSettleFrames && owed->claimBtn)
