@@ -53,7 +53,7 @@ bool Autoplay::Fail(const std::string& why) {
 
 void Autoplay::StartLevel() {
     phase_ = Phase::Shop;
-    frames_ = fightFrames_ = phaseFrames_ = 0;
+    frames_ = fightFrames_ = fightHits_ = phaseFrames_ = 0;
     shopped_ = ballOver_ = won_ = tapped_ = false;
     bot_ = game::StrokeBot();
     strikes_ = game::StrikeBot();
@@ -70,7 +70,11 @@ bool Autoplay::Tick() {
     ++phaseFrames_;
     const game::FightRecord& fight = game::FightRecord::Get();
     bool fighting = phase_ == Phase::Play && fight.started && !fight.ended;
-    if (fighting ? ++fightFrames_ > kFightFrames : ++frames_ > kLevelFrames)
+    if (fighting && fight.playerHits + fight.bossHits != fightHits_) {
+        fightHits_ = fight.playerHits + fight.bossHits;
+        fightFrames_ = 0;
+    }
+    if (fighting ? ++fightFrames_ > kQuietFightFrames : ++frames_ > kLevelFrames)
         return Fail("level " + std::to_string(level_) + " stalled");
     switch (phase_) {
         case Phase::Shop:

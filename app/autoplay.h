@@ -51,10 +51,12 @@ class Autoplay {
   private:
     enum class Phase { Shop, Play, Outcome, NextLevel };
     // A level that takes longer than this many frames (100 per game second) outside its fight
-    // has stalled. A fight is given its own, longer time: far into the game a won fight takes
-    // hundreds of taps, and the boss's attacks end every fight in the end.
+    // has stalled. A fight is judged by its hits instead: far into the game a won fight takes
+    // well over a thousand taps, so a fight stalls only when neither side has landed a hit for
+    // kQuietFightFrames. kFightFrames is what a fight adds to a run's frame budget.
     static constexpr int kLevelFrames = 12000;
     static constexpr int kFightFrames = 60000;
+    static constexpr int kQuietFightFrames = 12000;
 
     void StartLevel();
     bool Shop();
@@ -70,7 +72,8 @@ class Autoplay {
     LevelResult result_;
     int level_ = 0;        // the level being played
     int frames_ = 0;       // frames in this level outside its fight
-    int fightFrames_ = 0;  // frames of this level's fight
+    int fightFrames_ = 0;  // frames of this level's fight since either side last landed a hit
+    int fightHits_ = 0;    // hits of this level's fight so far, both sides
     int phaseFrames_ = 0;  // frames in this phase
     int upgradeKind_ = 0;  // the next kind to buy: 0 speed, 1 attack, 2 health
     bool failed_ = false;

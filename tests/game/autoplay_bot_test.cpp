@@ -64,6 +64,30 @@ TEST_F(AutoplayBot, AFightLongerThanTheRestOfALevelIsNoStall) {
     EXPECT_EQ(levels, 1);
 }
 
+// A fight is judged by its hits, not its length: one where neither side lands a hit for two
+// minutes of game time has stalled, and the bot says so instead of waiting for ever.
+TEST_F(AutoplayBot, AFightWithoutHitsStalls) {
+    Boot(1);
+    app::Autoplay bot(1);
+    bool done = false, frozen = false;
+    for (int i = 0; i < 20000 && !done; ++i) {
+        engine.RunFrames(1);
+        done = bot.Tick();
+        game::BossEntity* boss = game::BossEntity::Instance.Get();
+        game::PlayerEntity* player = game::PlayerEntity::Instance.Get();
+        const game::FightRecord& fight = game::FightRecord::Get();
+        if (!frozen && fight.started && boss && player) {
+            boss->gameObject()->SetActive(false);
+            player->gameObject()->SetActive(false);
+            frozen = true;
+        }
+    }
+    ASSERT_TRUE(frozen);
+    EXPECT_FALSE(game::FightRecord::Get().ended);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(bot.failed());
+}
+
 TEST(AutoplayBudget, AMillionLevelsAskForAsManyFramesAsAnIntHolds) {
     EXPECT_EQ(app::Autoplay(1000000).frameBudget(), std::numeric_limits<int>::max());
     EXPECT_GT(app::Autoplay(2).frameBudget(), 2 * 12000);
