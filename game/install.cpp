@@ -12,10 +12,12 @@
 #include "game/drawing/draw_line.h"
 #include "game/drawing/game_touch_event.h"
 #include "game/drawing/mesh_line.h"
+#include "game/drawing/stroke_hint.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
 #include "game/fight/stickman_body.h"
 #include "game/level/box_entity.h"
+#include "game/level/collision_message.h"
 #include "game/level/gadgets.h"
 #include "game/level/reference_stroke.h"
 #include "game/level/shpere_item.h"
@@ -52,6 +54,10 @@ void InstallGame() {
         .Field("linePart", &DrawLine::linePart)
         .Field("linePartRate", &DrawLine::linePartRate)
         .Field("mDis", &DrawLine::mDis);
+    reg.Register<StrokeHint>("StrokeHint")
+        .Field("passSeconds", &StrokeHint::passSeconds)
+        .Field("pauseSeconds", &StrokeHint::pauseSeconds)
+        .Field("maxAlpha", &StrokeHint::maxAlpha);
     reg.Register<PlayerEntity>("PlayerEntity");
     reg.Register<UmengSDK>("UmengSDK").Field("nativeClass", &UmengSDK::nativeClass);
     reg.Register<GASDK>("GASDK");
@@ -98,6 +104,9 @@ void InstallGame() {
         .Field("MaxScale", &Sponge::MaxScale)
         .Field("AddScale", &Sponge::AddScale)
         .Field("TargetCount", &Sponge::TargetCount);
+    reg.Register<CollisionMessage>("CollisionMessage")
+        .Field("tag", &CollisionMessage::tag)
+        .Field("method", &CollisionMessage::method);
     reg.Register<CMCamCtr>("CMCamCtr")
         .Field("CmCam", &CMCamCtr::CmCam)
         .Field("brain", &CMCamCtr::brain);
