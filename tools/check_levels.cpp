@@ -23,14 +23,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/text/world_text.h"
 #include "engine/tween/tweens.h"
+#include "game/autoplay/stroke_bot.h"
 #include "game/core/local_data.h"
-#include "game/drawing/stroke_bot.h"
 #include "game/install.h"
-#include "game/level/box_entity.h"
-#include "game/level/gadgets.h"
 #include "game/level/level_manager.h"
-#include "game/level/reference_stroke.h"
-#include "game/level/shpere_item.h"
+#include "game/pieces/box_entity.h"
+#include "game/pieces/gadgets.h"
+#include "game/pieces/reference_stroke.h"
+#include "game/pieces/shpere_item.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/core/local_data.h"
 #include "game/drawing/draw_line.h"
 #include "game/drawing/finger_ring.h"
-#include "game/level/level_manager.h"
-#include "game/level/reference_stroke.h"
+#include "game/level/level_flow.h"
+#include "game/pieces/reference_stroke.h"
 #include "uikit/ggraph.h"
 #include "uikit/groot.h"
 
@@ -31,7 +31,7 @@ bool StrokeHint::showing() const {
 }
 
 bool StrokeHint::Wanted() {
-    LevelManager& lm = LevelManager::Instance();
+    LevelFlow& lm = LevelFlow::Instance();
     engine::Transform* layout = lm.LevelPrefab.Get();
     if (!layout) return false;
     if (layout_.Get() != layout) {

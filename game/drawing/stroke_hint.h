@@ -8,6 +8,7 @@
 
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
+#include "game/core/script_fields.h"
 
 namespace uikit {
 class GGraph;
@@ -18,6 +19,11 @@ namespace game {
 class StrokeHint : public engine::Script {
   public:
     ENGINE_COMPONENT(StrokeHint)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = StrokeHint;
+        return std::tuple{GAME_FIELD(passSeconds), GAME_FIELD(pauseSeconds), GAME_FIELD(maxAlpha)};
+    }
     // Stored (as 1) once the player has kept a stroke.
     static constexpr const char* kKeptKey = "StrokeHintKept";
     // Over the layout and the touch window, under the home bar and every other window.

@@ -2,7 +2,7 @@
 // without taking a touch, and that a kept stroke ends it for good.
 #include "game/drawing/stroke_hint.h"
 #include "engine/prefs/prefs.h"
-#include "game/level/reference_stroke.h"
+#include "game/pieces/reference_stroke.h"
 #include "tests/game/line_test_support.h"
 #include "uikit/ggraph.h"
 

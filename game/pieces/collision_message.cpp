@@ -1,4 +1,4 @@
-#include "game/level/collision_message.h"
+#include "game/pieces/collision_message.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_types.h"

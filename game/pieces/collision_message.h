@@ -5,12 +5,18 @@
 #include <string>
 
 #include "engine/core/script.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
 class CollisionMessage : public engine::Script {
   public:
     ENGINE_COMPONENT(CollisionMessage)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = CollisionMessage;
+        return std::tuple{GAME_FIELD(tag), GAME_FIELD(method)};
+    }
     std::string tag = "power";
     std::string method;
 
