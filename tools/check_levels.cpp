@@ -5,7 +5,9 @@
 //   (d) balls out of the closed gate during those 60 s;
 // and checks that what the player aims at lies in the level view and that the gadget labels
 // read (contrast of text on plate). Prints one table; exits 1 when a layout misses a goal.
-//   check_levels [--seed S] [--only N]
+//   check_levels [--seed S] [--only N] [--quick]
+// --quick (the sanitizer build's tests) plays one shaken seed and waits 10 s on the home bar:
+// the same code paths for a fifth of the time.
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,8 +124,8 @@ void Inspect(engine::Transform* layout, LayoutFacts& f) {
     }
 }
 
-Run Play(int level, uint32_t seed, Mode mode, int shakeSeed, const std::filesystem::path& dir,
-         LayoutFacts* facts) {
+Run Play(int level, uint32_t seed, Mode mode, int shakeSeed, double idleSeconds,
+         const std::filesystem::path& dir, LayoutFacts* facts) {
     std::filesystem::remove_all(dir);
     engine::Engine engine;
     engine::Random::InitState(seed);
@@ -140,7 +142,7 @@ Run Play(int level, uint32_t seed, Mode mode, int shakeSeed, const std::filesyst
     if (mode == Mode::Nothing) {
         // A long wait on the home bar, then a short stroke low in the far gutter, clear of
         // every anchor, wall and gadget.
-        for (int i = 0; i < int(kIdleSeconds * 50); ++i) {
+        for (int i = 0; i < int(idleSeconds * 50); ++i) {
             engine.Frame(0.02);
             if (i % 50 == 49 && lm.StartPos)
                 r.out = std::max(r.out, OutOfGate(lm, lm.mParticleCount));
@@ -193,10 +195,18 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     uint32_t seed = 1;
     int only = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    int shakeSeeds = kShakeSeeds;
+    double idleSeconds = kIdleSeconds;
+    for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--seed") seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
-        if (a == "--only") only = std::atoi(argv[i + 1]);
+        if (a == "--quick") {
+            shakeSeeds = 1;
+            idleSeconds = 10;
+        } else if (i + 1 < argc && a == "--seed") {
+            seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        } else if (i + 1 < argc && a == "--only") {
+            only = std::atoi(argv[++i]);
+        }
     }
     engine::Log::SetLevel(spdlog::level::warn);
     auto dir =
@@ -209,16 +219,16 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 17; ++n) {
         if (only && n != only) continue;
         LayoutFacts facts;
-        Run a = Play(n, seed, Mode::Reference, 0, dir, &facts);
+        Run a = Play(n, seed, Mode::Reference, 0, idleSeconds, dir, &facts);
         std::vector<int> shaken;
         bool shakenHinges = true;
-        for (int s = 1; s <= kShakeSeeds; ++s) {
-            Run b = Play(n, seed, Mode::Shaken, s, dir, nullptr);
+        for (int s = 1; s <= shakeSeeds; ++s) {
+            Run b = Play(n, seed, Mode::Shaken, s, idleSeconds, dir, nullptr);
             shaken.push_back(b.drawn ? b.in() : 0);
             shakenHinges &= b.drawn && b.hinges == b.expected;
         }
         std::sort(shaken.begin(), shaken.end());
-        Run c = Play(n, seed, Mode::Nothing, 0, dir, nullptr);
+        Run c = Play(n, seed, Mode::Nothing, 0, idleSeconds, dir, nullptr);
         std::vector<std::string> why;
         if (!a.drawn || a.hinges != a.expected) why.push_back("hinges");
         if (a.in() < kReferenceBalls) why.push_back("reference");
