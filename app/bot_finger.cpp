@@ -1,6 +1,7 @@
 #include "app/bot_finger.h"
 
 #include "engine/input/input.h"
+#include "game/drawing/finger_ring.h"
 #include "uikit/ggraph.h"
 #include "uikit/groot.h"
 #include "uikit/ui_system.h"
@@ -17,17 +18,8 @@ void BotFinger::Tick() {
     if (!root || !input) return;
     uikit::GGraph* ring = ring_.Get();
     if (!ring) {
-        ring = uikit::New<uikit::GGraph>();
-        ring->SetSize(kDiameter, kDiameter);
-        ring->SetPivot(0.5f, 0.5f, true);
-        // A dark edge round a pale fill reads on the white walls and on the sky alike.
-        ring->DrawEllipse(10.0f, engine::Color(0.12f, 0.15f, 0.28f, 0.9f),
-                          engine::Color(1.0f, 1.0f, 1.0f, 0.4f));
-        // Never in the way of the touches it shows.
-        ring->SetTouchable(false);
-        ring->SetSortingOrder(kSortingOrder);
-        ring->SetVisible(false);
-        root->AddChild(ring);
+        ring = game::NewFingerRing(kSortingOrder);
+        if (!ring) return;
         ring_ = ring;
     }
     const engine::Touch* down = nullptr;

@@ -14,8 +14,6 @@ class BotFinger {
   public:
     // Above every window layer, whatever the game opens.
     static constexpr int kSortingOrder = 1 << 20;
-    // Diameter in UI units (the 1080-wide design), about a fingertip.
-    static constexpr float kDiameter = 96.0f;
 
     // After each frame: moves, shows or hides the ring. Makes it on first use.
     void Tick();

@@ -12,11 +12,13 @@
 #include "game/drawing/draw_line.h"
 #include "game/drawing/game_touch_event.h"
 #include "game/drawing/mesh_line.h"
+#include "game/drawing/stroke_hint.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
 #include "game/fight/stickman_body.h"
 #include "game/game_scene_entry.h"
 #include "game/pieces/box_entity.h"
+#include "game/pieces/collision_message.h"
 #include "game/pieces/gadgets.h"
 #include "game/pieces/reference_stroke.h"
 #include "game/pieces/shpere_item.h"
@@ -32,6 +34,7 @@ void InstallGame() {
     GAME_SCRIPT(LoadGameScene);
     GAME_SCRIPT(DontDestroy);
     GAME_SCRIPT(DrawLine);
+    GAME_SCRIPT(StrokeHint);
     GAME_SCRIPT(PlayerEntity);
     GAME_SCRIPT(UmengSDK);
     GAME_SCRIPT(GASDK);
@@ -53,6 +56,7 @@ void InstallGame() {
     GAME_SCRIPT(FengShan);
     GAME_SCRIPT(Spikes);
     GAME_SCRIPT(Sponge);
+    GAME_SCRIPT(CollisionMessage);
     GAME_SCRIPT(CMCamCtr);
     GAME_SCRIPT(CameraAdaptation);
     GAME_SCRIPT(FightFraming);

@@ -17,6 +17,7 @@
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
 #include "tools/gen_fight_content.h"
+#include "tools/gen_levels.h"
 
 namespace {
 
@@ -38,20 +39,6 @@ J Ref(const std::string& p) {
 using fightgen::Mesh;
 using fightgen::Renderer;
 using fightgen::V;
-J BoxCol(J size, bool trigger = false) {
-    J c{{"type", "BoxCollider"}, {"size", size}};
-    if (trigger) c["isTrigger"] = true;
-    return c;
-}
-// A visible solid box.
-J Block(const std::string& name, float x, float y, float w, float h, float angle,
-        const std::string& mat, float depth = 1.0f) {
-    return J{{"name", name},
-             {"position", V(x, y, 0)},
-             {"rotation", V(0, 0, angle)},
-             {"components", J::array({Mesh("Box", {{"size", V(w, h, depth)}}), Renderer(mat),
-                                      BoxCol(V(w, h, depth))})}};
-}
 J Label(const std::string& name, const std::string& text, float x, float y, float z, float size) {
     return J{{"name", name},
              {"position", V(x, y, z)},
@@ -91,20 +78,6 @@ void WriteMaterials() {
     Write("Material/Man/Boss", {{"shader", "Standard"}, {"color", "#c0392b"}});
     Write("Material/Sword/Blade", {{"shader", "Standard"}, {"color", "#dfe6ee"}});
     Write("Material/Sword/Hilt", {{"shader", "Standard"}, {"color", "#8a5a2b"}});
-    Write("Material/Level/Board", {{"shader", "Standard"}, {"color", "#f3efe6"}});
-    Write("Material/Level/Wall", {{"shader", "Standard"}, {"color", "#6b7a8f"}});
-    Write("Material/Level/Gate", {{"shader", "Standard"}, {"color", "#f2b134"}});
-    Write("Material/Level/Obstacle", {{"shader", "Standard"}, {"color", "#2d2d34"}});
-    Write("Material/Level/Anchor", {{"shader", "Standard"}, {"color", "#e74c3c"}});
-    Write("Material/Level/Post", {{"shader", "Standard"}, {"color", "#95a5a6"}});
-    Write("Material/Level/Attack", {{"shader", "Standard"}, {"color", "#e0533d"}});
-    Write("Material/Level/Speed", {{"shader", "Standard"}, {"color", "#2e9cdb"}});
-    Write("Material/Level/Bar", {{"shader", "Unlit/Color"}, {"color", "#ffe14d"}});
-    Write("Material/Level/DoorAdd", {{"shader", "Standard"}, {"color", "#5ad17a"}});
-    Write("Material/Level/DoorEat", {{"shader", "Standard"}, {"color", "#b05ad1"}});
-    Write("Material/Level/Spikes", {{"shader", "Standard"}, {"color", "#c0392b"}});
-    Write("Material/Level/Fan", {{"shader", "Standard"}, {"color", "#7fd3e6"}});
-    Write("Material/Level/Sponge", {{"shader", "Standard"}, {"color", "#f5d76e"}});
     Write("Material/Line/Rope", {{"shader", "Standard"}, {"color", "#ff7a00"}});
     Write("Material/Line/Black", {{"shader", "Standard"}, {"color", "#202020"}});
 }
@@ -143,204 +116,6 @@ void WriteFighters() {
 
 void WriteSwords() {
     fightgen::WriteSwords(Write);
-}
-
-// ---- layouts ------------------------------------------------------------------------------
-
-struct P2 {
-    float x, y;
-};
-
-// An anchor: the parent is the snap point; "Fix" (layer 10) is what strokes hit.
-J Anchor(const std::string& name, P2 p) {
-    return {
-        {"name", name},
-        {"position", V(p.x, p.y, 0)},
-        {"children",
-         J::array(
-             {J{{"name", "Fix"},
-                {"layer", "Fix"},
-                {"components",
-                 J::array({J{{"type", "SphereCollider"}, {"radius", 0.42}, {"isTrigger", true}},
-                           J{{"type", "Rigidbody"}, {"isKinematic", true}}})}},
-              J{{"name", "jiedian"},
-                {"components", J::array({Mesh("Sphere", {{"radius", 0.5}}),
-                                         Renderer("Material/Level/Anchor"), BoxCol(V(1, 1, 1))})},
-                {"scale", V(0.44f, 0.44f, 0.44f)}},
-              J{{"name", "dizuo"},
-                {"position", V(0, 0, 0.35f)},
-                {"components", J::array({Mesh("Cylinder", {{"radius", 0.12}, {"height", 0.5}}),
-                                         Renderer("Material/Level/Post"), BoxCol(V(1, 1, 1))})},
-                {"rotation", V(90, 0, 0)},
-                {"scale", V(0.24f, 0.25f, 0.24f)}}})}};
-}
-
-J PowerBox(const std::string& name, int type, float x, float y) {
-    const float w = 2.7f;
-    J bars = J::array();
-    for (int k = 0; k < 5; ++k)
-        bars.push_back(
-            J{{"name", "Bar" + std::to_string(k)},
-              {"position", V(0, 0.3f * float(k), 0)},
-              {"scale", V(1, 0, 1)},
-              {"children",
-               J::array({J{{"name", "Fill"},
-                           {"position", V(0, 0.5f, 0)},
-                           {"components", J::array({Mesh("Box", {{"size", V(0.35f, 0.26f, 0.1f)}}),
-                                                    Renderer("Material/Level/Bar")})}}})}});
-    std::string mat = type == 0 ? "Material/Level/Attack" : "Material/Level/Speed";
-    J power = J::array();
-    for (int k = 0; k < 5; ++k) power.push_back(Ref(name + "/Bars/Bar" + std::to_string(k)));
-    return {{"name", name},
-            {"position", V(x, y, 0)},
-            {"children",
-             J::array(
-                 {J{{"name", "Box"},
-                    {"children",
-                     J::array({J{{"name", "Cube"},
-                                 {"components", J::array({Mesh("Box", {{"size", V(w, 0.3f, 1.0f)}}),
-                                                          Renderer(mat), BoxCol(V(w, 0.3f, 1.0f)),
-                                                          J{{"type", "BoxEntity"},
-                                                            {"BoxType", type},
-                                                            {"power", power}}})}}})}},
-                  Block("WallL", -w * 0.5f - 0.1f, 0.6f, 0.2f, 1.5f, 0, mat),
-                  Block("WallR", w * 0.5f + 0.1f, 0.6f, 0.2f, 1.5f, 0, mat),
-                  J{{"name", "Bars"},
-                    {"position", V(-w * 0.5f - 0.1f, 0.1f, -0.65f)},
-                    {"children", bars}},
-                  Label("Name", type == 0 ? "ATK" : "SPD", 0, -0.55f, -0.6f, 0.35f),
-                  J{{"name", "star"},
-                    {"position", V(0, 0.8f, -0.3f)},
-                    {"components", J::array({Burst("#fff27a", 30, 3.0f, 0.18f, 1.0f)})}}})}};
-}
-
-J Door(const std::string& name, int add, float x, float y) {
-    std::string label = add > 0 ? "x" + std::to_string(add + 1) : std::to_string(add);
-    return {{"name", name},
-            {"position", V(x, y, 0)},
-            {"components",
-             J::array({Mesh("Box", {{"size", V(1.6f, 0.25f, 0.9f)}}),
-                       Renderer(add > 0 ? "Material/Level/DoorAdd" : "Material/Level/DoorEat"),
-                       BoxCol(V(1.6f, 0.5f, 0.9f), true),
-                       J{{"type", "BeishuDoor"}, {"AddNum", add}, {"text", Ref(name + "/Txt")}}})},
-            {"children", J::array({Label("Txt", label, 0, 0, -0.55f, 0.35f)})}};
-}
-
-struct LevelPlan {
-    int n;
-    float side;  // +1: container on the left, -1: mirrored
-    P2 a, b;     // start and end anchors (before mirroring)
-    std::vector<P2> via;
-    bool obstacle = false, obstacle2 = false, adder = false, eater = false, spikes = false,
-         fan = false, sponge = false;
-    int addNum = 2, eatNum = -3;
-};
-
-LevelPlan Plan(int n) {
-    LevelPlan p;
-    p.n = n;
-    p.side = n % 2 == 1 ? 1.0f : -1.0f;
-    float t = float((n * 37) % 11) / 10.0f;  // 0..1, varies the anchor heights
-    p.a = {-3.9f, 2.7f - 0.3f * t};
-    p.b = {0.5f + 0.4f * t, 0.0f + 0.4f * t};
-    p.obstacle = n >= 3;
-    p.adder = n >= 5;
-    p.spikes = n >= 7;
-    p.fan = n >= 9;
-    p.eater = n >= 11;
-    p.sponge = n >= 13;
-    p.obstacle2 = n >= 15;
-    p.addNum = 2 + (n % 3);
-    p.eatNum = -(2 + n % 2);
-    if (p.obstacle) {
-        // The straight path is blocked; the stroke dips under the block, still falling.
-        P2 mid{(p.a.x + p.b.x) * 0.5f, (p.a.y + p.b.y) * 0.5f};
-        p.via.push_back({mid.x + 0.4f, mid.y + 0.45f});
-    }
-    return p;
-}
-
-J Layout(const LevelPlan& p) {
-    auto X = [&](float x) { return x * p.side; };
-    const float sx = X(-2.8f);
-    J kids = J::array();
-    // Drawable board behind everything (layer 9), and an invisible front pane keeping the
-    // balls in their slab.
-    J board = Block("Board", 0, -0.5f, 10.5f, 17.0f, 0, "Material/Level/Board", 0.2f);
-    board["position"] = V(0, -0.5f, 0.6f);
-    board["layer"] = 9;
-    kids.push_back(board);
-    kids.push_back(J{{"name", "Pane"},
-                     {"layer", 2},
-                     {"position", V(0, -0.5f, -0.6f)},
-                     {"components", J::array({BoxCol(V(10.5f, 17.0f, 0.2f))})}});
-    kids.push_back(Block("EdgeL", -5.05f, -0.5f, 0.3f, 17.0f, 0, "Material/Level/Wall"));
-    kids.push_back(Block("EdgeR", 5.05f, -0.5f, 0.3f, 17.0f, 0, "Material/Level/Wall"));
-    // The launcher: walls and the gate holding the balls.
-    kids.push_back(
-        J{{"name", "fasheqi"},
-          {"position", V(sx, 4.6f, 0)},
-          {"children",
-           J::array({Block("WallL", -1.0f, 1.3f, 0.2f, 3.0f, 0, "Material/Level/Wall"),
-                     Block("WallR", 1.0f, 1.3f, 0.2f, 3.0f, 0, "Material/Level/Wall"),
-                     Block("Dangban", 0, -0.1f, 2.2f, 0.2f, 0, "Material/Level/Gate")})}});
-    kids.push_back(J{{"name", "StartPos"}, {"position", V(sx, 5.6f, 0)}});
-    P2 a{X(p.a.x), p.a.y}, b{X(p.b.x), p.b.y};
-    kids.push_back(Anchor("AnchorA", a));
-    kids.push_back(Anchor("AnchorB", b));
-    // The splitter under the line's low end sends the balls left and right into the boxes.
-    float bx = b.x + 0.35f * p.side;
-    kids.push_back(Block("SplitL", bx - 1.1f, -2.9f, 2.5f, 0.2f, 22, "Material/Level/Wall"));
-    kids.push_back(Block("SplitR", bx + 1.1f, -2.9f, 2.5f, 0.2f, -22, "Material/Level/Wall"));
-    kids.push_back(PowerBox("attack", 0, -2.55f, -6.2f));
-    kids.push_back(PowerBox("speed", 1, 2.55f, -6.2f));
-    // Guides from the splitter down into the boxes.
-    kids.push_back(Block("GuideL", -4.2f, -4.4f, 1.6f, 0.2f, -35, "Material/Level/Wall"));
-    kids.push_back(Block("GuideR", 4.2f, -4.4f, 1.6f, 0.2f, 35, "Material/Level/Wall"));
-    if (p.obstacle) {
-        P2 mid{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
-        // Under the straight path, so the stroke has to pass over it.
-        J o = Block("Obstacle", mid.x, mid.y - 0.25f, 0.8f, 0.5f, 0, "Material/Level/Obstacle");
-        o["tag"] = "NoLine";
-        kids.push_back(o);
-    }
-    if (p.obstacle2) {
-        J o = Block("Obstacle2", X(3.6f), 2.5f, 1.2f, 0.5f, 0, "Material/Level/Obstacle");
-        o["tag"] = "NoLine";
-        kids.push_back(o);
-    }
-    if (p.adder) kids.push_back(Door("DoorAdd", p.addNum, bx, -1.3f));
-    if (p.eater) kids.push_back(Door("DoorEat", p.eatNum, X(-2.55f), -5.0f));
-    if (p.spikes) {
-        J s = Block("Spikes", X(4.3f), -2.2f, 0.8f, 0.3f, 0, "Material/Level/Spikes");
-        s["components"].push_back(J{{"type", "Spikes"}});
-        kids.push_back(s);
-    }
-    if (p.fan) {
-        J f{{"name", "Fan"},
-            {"position", X(-4.3f) < 0 ? V(-4.45f, -3.0f, 0) : V(4.45f, -3.0f, 0)},
-            {"components",
-             J::array({Mesh("Box", {{"size", V(0.8f, 0.2f, 0.9f)}}), Renderer("Material/Level/Fan"),
-                       J{{"type", "BoxCollider"}, {"size", V(0.8f, 1.0f, 0.9f)}},
-                       J{{"type", "FengShan"}, {"MaxDis", 2.5}}})}};
-        kids.push_back(f);
-    }
-    if (p.sponge) {
-        J s = Block("Sponge", X(3.9f), 4.2f, 0.8f, 0.8f, 0, "Material/Level/Sponge");
-        s["components"].push_back(J{{"type", "Sponge"}});
-        kids.push_back(s);
-    }
-    J points = J::array();
-    points.push_back(V(a.x, a.y, 0));
-    for (P2 v : p.via) points.push_back(V(X(v.x), v.y, 0));
-    points.push_back(V(b.x, b.y, 0));
-    std::string name = "Level_" + std::to_string(p.n);
-    return {{"name", name},
-            {"components", J::array({J{{"type", "ReferenceStroke"},
-                                       {"points", points},
-                                       {"startAnchor", "AnchorA"},
-                                       {"endAnchor", "AnchorB"}}})},
-            {"children", kids}};
 }
 
 // ---- the game scene ------------------------------------------------------------------------
@@ -432,6 +207,7 @@ void WriteScene() {
                   {"components", J::array({J{{"type", "SphereCollider"},
                                              {"radius", 0.1},
                                              {"material", {{"friction", 0.1}}}}})}},
+                J{{"name", "StrokeHint"}, {"components", J::array({J{{"type", "StrokeHint"}}})}},
                 J{{"name", "linePart"},
                   {"active", false},
                   {"components", J::array({Burst("#fff6a0", 6, 1.5f, 0.1f, 0.3f)})}}})}});
@@ -494,11 +270,12 @@ int main(int argc, char** argv) {
     }
     gRoot = argv[1];
     WriteMaterials();
+    levelgen::WriteMaterials(Write);
     WriteBallAndEffects();
     WriteFighters();
     WriteSwords();
     WriteScene();
-    for (int n = 1; n <= 17; ++n) Write("Level/Level_" + std::to_string(n), Layout(Plan(n)));
+    levelgen::WriteLayouts(Write);
     std::printf("gen_content: %d files under %s\n", gWritten, gRoot.c_str());
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "game/autoplay/stroke_bot.h"
 
+#include <cmath>
+#include <random>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -39,17 +42,31 @@ void StrokeBot::Lift(engine::Vec2 p) {
     engine::Input::Get().Inject(engine::InputEvent::Pointer(engine::InputEventType::Up, p));
 }
 
+void StrokeBot::Shake(float pixels, uint32_t seed) {
+    shakePixels_ = pixels;
+    shakeSeed_ = seed;
+}
+
+void StrokeBot::DrawInstead(std::vector<engine::Vec3> points, int hinges) {
+    custom_ = true;
+    customPoints_ = std::move(points);
+    customHinges_ = hinges;
+}
+
 bool StrokeBot::PlanPath() {
     engine::Transform* layout = LevelManager::Instance().LevelPrefab.Get();
     auto* ref = layout ? layout->gameObject()->GetComponent<ReferenceStroke>() : nullptr;
     engine::Camera* cam = engine::Camera::main();
-    if (!ref || !cam || ref->points.size() < 2) {
+    const std::vector<engine::Vec3>* points = custom_ ? &customPoints_
+                                              : ref   ? &ref->points
+                                                      : nullptr;
+    if (!points || !cam || points->size() < 2) {
         engine::Log::Warn("autoplay: the layout has no reference stroke to draw");
         return false;
     }
-    expectedHinges_ = ref->expectedHinges();
+    expectedHinges_ = custom_ ? customHinges_ : ref->expectedHinges();
     std::vector<engine::Vec2> corners;
-    for (const engine::Vec3& p : ref->points)
+    for (const engine::Vec3& p : *points)
         corners.push_back(engine::Vec2(cam->WorldToScreenPoint(p)));
     // Resample the polyline at a fixed step, keeping its corners and its end.
     float step = StepPixels();
@@ -64,6 +81,16 @@ bool StrokeBot::PlanPath() {
         if (len < step && i + 1 < corners.size()) continue;
         for (int k = 1; k <= n; ++k) path_.push_back(a + (b - a) * (float(k) / float(n)));
     }
+    if (shakePixels_ > 0) {
+        // Uniform over the disc of the given radius; the bits are turned into floats by hand so
+        // every standard library draws the same offsets.
+        std::mt19937 gen(shakeSeed_);
+        auto unit = [&gen] { return float(gen() >> 8) / float(1u << 24); };
+        for (engine::Vec2& p : path_) {
+            float r = shakePixels_ * std::sqrt(unit()), a = 6.2831853f * unit();
+            p += engine::Vec2(r * std::cos(a), r * std::sin(a));
+        }
+    }
     return true;
 }
 
@@ -73,7 +100,8 @@ void StrokeBot::Tick() {
             auto* home = dynamic_cast<GameCom*>(
                 WindowManager::Instance().GetWndByResName(wnd::GameCom.resName));
             uikit::GGraph* start = home ? home->startBtn.Get() : nullptr;
-            if (!start || !LevelManager::Instance().LevelPrefab || ++wait_ < 5) return;
+            if (!start || !LevelManager::Instance().LevelPrefab || ++wait_ < 5 + idleFrames_)
+                return;
             // The start area's centre, from top-left to bottom-left screen pixels (the global
             // space is the screen's already).
             engine::Vec2 ui = start->LocalToGlobal(start->size() * 0.5f);

@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/core/trace.h"
+#include "game/drawing/stroke_hint.h"
 #include "game/level/level_flow.h"
 #include "game/pieces/gadgets.h"
 #include "rope/particle_attachment.h"
@@ -353,6 +354,7 @@ void DrawLine::MouseUp() {
             break;
     }
     ReportStroke();
+    StrokeHint::MarkKept();
     CheckProp();
 }
 

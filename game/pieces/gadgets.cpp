@@ -88,6 +88,10 @@ void Spikes::OnCollisionEnter(const engine::Collision& c) {
         LevelFlow::Instance().PlayShpereParticle(c.transform);
 }
 
+void Sponge::Awake() {
+    OnMessage("OnCollisionWater", [this](const std::string&) { OnCollisionWater(); });
+}
+
 void Sponge::Start() {
     mTargetCount = TargetCount;
     mLocalScale = transform()->localScale();

@@ -60,7 +60,9 @@ class Spikes : public engine::Script {
     void OnCollisionEnter(const engine::Collision& c) override;
 };
 
-// Grows by AddScale every TargetCount hits until its X scale reaches MaxScale.
+// Grows by AddScale every TargetCount hits until its X scale reaches MaxScale. A hit is a call
+// of OnCollisionWater, also answered as a message of that name (level content binds the balls'
+// contacts to it).
 class Sponge : public engine::Script {
   public:
     ENGINE_COMPONENT(Sponge)
@@ -75,6 +77,7 @@ class Sponge : public engine::Script {
     int mTargetCount = 0;
     engine::Vec3 mLocalScale{1.0f};
 
+    void Awake() override;
     void Start() override;
     void OnCollisionWater();
 };

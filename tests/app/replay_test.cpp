@@ -120,7 +120,8 @@ TEST_F(Replay, InputPastItsBoundsIsRefusedAtThatLine) {
 
 // The home bar in a real window (an offscreen GL context, no display needed), read back: level
 // 1's layout (its back wall, the ball tube's gate) under the sky, the gem and money pills at the
-// top, the three upgrade cards at the bottom with the wall showing between them.
+// top, the three upgrade cards at the bottom with the wall showing between them and the pit
+// under them.
 TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
     fs::path png = dir / "home.png";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -134,13 +135,13 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
     ASSERT_EQ(pic.h, 960);
 
     const glm::ivec3 sky{143, 184, 255}, wall{255, 255, 249}, pill{40, 52, 89}, gate{255, 193, 56},
-        gold{255, 201, 60};
+        gold{255, 201, 60}, pit{65, 72, 89};
     const Region regions[] = {
         {"sky above the layout", {0.0f, 0.0f, 1.0f, 0.02f}, sky, 0.95f},
         {"gem pill, top left", {0.06f, 0.04f, 0.32f, 0.075f}, pill, 0.6f},
         {"money pill, top right", {0.6f, 0.04f, 0.85f, 0.075f}, pill, 0.4f},
-        {"back wall of the layout", {0.2f, 0.3f, 0.8f, 0.37f}, wall, 0.95f},
-        {"the gate under the ball tube", {0.12f, 0.24f, 0.3f, 0.245f}, gate, 0.8f},
+        {"back wall of the layout", {0.38f, 0.3f, 0.8f, 0.37f}, wall, 0.95f},
+        {"the gate under the ball tube", {0.06f, 0.29f, 0.3f, 0.297f}, gate, 0.8f},
         {"speed card", {0.035f, 0.775f, 0.32f, 0.96f}, pill, 0.5f},
         {"attack card", {0.36f, 0.775f, 0.64f, 0.96f}, pill, 0.5f},
         {"health card", {0.68f, 0.775f, 0.965f, 0.96f}, pill, 0.5f},
@@ -149,7 +150,7 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
         {"health card's icon and coin", {0.68f, 0.775f, 0.965f, 0.96f}, gold, 0.05f},
         {"gap after the speed card", {0.33f, 0.78f, 0.345f, 0.83f}, wall, 0.95f},
         {"gap after the attack card", {0.655f, 0.78f, 0.67f, 0.83f}, wall, 0.95f},
-        {"wall below the cards", {0.0f, 0.97f, 1.0f, 1.0f}, wall, 0.95f},
+        {"pit below the cards", {0.0f, 0.97f, 1.0f, 1.0f}, pit, 0.95f},
     };
     for (const Region& r : regions) EXPECT_GE(pic.Share(r.box, r.colour), r.share) << r.what;
 }

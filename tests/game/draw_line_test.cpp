@@ -1,5 +1,6 @@
 // The line: strokes through the touch window on real layouts, real rope and real physics.
 #include "engine/core/time.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "game/pieces/reference_stroke.h"
@@ -13,9 +14,14 @@ namespace {
 
 class DrawLineTest : public test::LineFixture {};
 
+// Half extents of the obstacle's box collider.
+engine::Vec3 HalfSize(engine::Transform* box) {
+    return box->gameObject()->GetComponent<engine::BoxCollider>()->size() * 0.5f;
+}
+
 // Distance from `p` to the obstacle's box in the drawing plane (0 inside).
 float OutsideBox(engine::Transform* box, engine::Vec3 p, float& alongX) {
-    engine::Vec3 c = box->position(), h{0.4f, 0.25f, 0.5f};  // the block's half extents
+    engine::Vec3 c = box->position(), h = HalfSize(box);
     engine::Vec3 d = glm::max(glm::abs(p - c) - h, engine::Vec3(0.0f));
     alongX = p.x - c.x;
     return glm::length(engine::Vec2(d));
@@ -58,7 +64,8 @@ TEST_P(StrokeThroughObstacle, StopsOnItsSurfaceAndReleasingOverAnAnchorDoesNotSn
     for (engine::Vec3 p : pts) {
         float along = 0;
         float out = OutsideBox(block, p, along);
-        EXPECT_LT(along, 0.41f) << "a point past the obstacle at " << p.x << ", " << p.y;
+        EXPECT_LT(along, HalfSize(block).x + 0.01f)
+            << "a point past the obstacle at " << p.x << ", " << p.y;
         (void)out;
     }
     float along = 0;
@@ -131,9 +138,9 @@ TEST_P(StrokeHinges, AnchorsTheStrokeTouchedHoldTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StrokeHinges,
-    ::testing::Values(HingeCase{"free space to an anchor", {"free:-3,2.2", "AnchorB"}, 1, 8},
+    ::testing::Values(HingeCase{"free space to an anchor", {"free:-2,1.2", "AnchorB"}, 1, 8},
                       HingeCase{"anchor to anchor", {"AnchorA", "AnchorB"}, 2, 8},
-                      HingeCase{"no anchor", {"free:-3,2.2", "free:-0.5,-0.6"}, 0, 56},
+                      HingeCase{"no anchor", {"free:-2,1.2", "free:-1.2,-0.9"}, 0, 56},
                       HingeCase{"three anchors", {"AnchorA", "AnchorC", "AnchorB"}, 0, 56}));
 
 TEST_F(DrawLineTest, TheArmedLineAfterAssemblyIsInert) {

@@ -148,7 +148,7 @@ TEST_F(LevelRun, TheTimerBurstsEveryBallLeftAndEndsTheBallPhase) {
 }
 
 TEST_F(LevelRun, AnAddingDoorAddsItsBallsOnceAndASwallowingDoorOnlyItsCount) {
-    BootOn(11);  // Level_11: an adding and a swallowing door
+    BootOn(11);  // Level_11: a swallowing door over an adding door
     engine::Transform* add = lm().LevelPrefab->Find("DoorAdd");
     engine::Transform* eat = lm().LevelPrefab->Find("DoorEat");
     ASSERT_TRUE(add && eat);
@@ -156,24 +156,33 @@ TEST_F(LevelRun, AnAddingDoorAddsItsBallsOnceAndASwallowingDoorOnlyItsCount) {
     int eatNum = eat->gameObject()->GetComponent<BeishuDoor>()->AddNum;
     ASSERT_GT(addNum, 0);
     ASSERT_LT(eatNum, 0);
+    // Balls made so far: those in play and those the boxes caught.
+    auto made = [this] {
+        return int(Balls().size()) + Box(lm().AttckTrans.Get())->caught +
+               Box(lm().SpeedTrans.Get())->caught;
+    };
+    // The swallowing door stands aside while the adding one fires (its new balls fall past it).
+    eat->gameObject()->SetActive(false);
     // Two balls into the adding door in the same step: only the first adds.
-    Drop(2, add->position() + engine::Vec3(0, 0.5f, 0), 0.5f);
+    Drop(2, add->position() + engine::Vec3(1.0f, 0.1f, 0), 0.5f);
     engine.RunFrames(30);
     EXPECT_FALSE(add->gameObject()->activeSelf());
-    EXPECT_EQ(int(Balls().size()), 50 + addNum);
+    EXPECT_EQ(made(), 50 + addNum);
+    eat->gameObject()->SetActive(true);
     // Five balls into a door that swallows three.
     Drop(5, eat->position() + engine::Vec3(0, 0.4f, 0), 0.32f);
     engine.RunFrames(40);
     EXPECT_FALSE(eat->gameObject()->activeSelf());
-    EXPECT_EQ(eat->Find("Txt")->gameObject()->GetComponent<engine::WorldText>()->text(), "0");
-    EXPECT_EQ(int(Balls().size()), 50 + addNum + eatNum);
+    ASSERT_TRUE(eat->Find("Sign/Txt"));
+    EXPECT_EQ(eat->Find("Sign/Txt")->gameObject()->GetComponent<engine::WorldText>()->text(), "0");
+    EXPECT_EQ(made(), 50 + addNum + eatNum);
     // Balls reported after a door is used up (more than one in its last step) change nothing.
     for (engine::GameObject* b : Balls()) {
         add->gameObject()->GetComponent<BeishuDoor>()->Enter(b->transform());
         eat->gameObject()->GetComponent<BeishuDoor>()->Enter(b->transform());
     }
     engine.RunFrames(1);
-    EXPECT_EQ(int(Balls().size()), 50 + addNum + eatNum);
+    EXPECT_EQ(made(), 50 + addNum + eatNum);
 }
 
 TEST_F(LevelRun, SpikesBurstTheBallsThatTouchThem) {
@@ -186,6 +195,42 @@ TEST_F(LevelRun, SpikesBurstTheBallsThatTouchThem) {
     int bursts = 0;
     for (auto& [name, n] : Bursts()) bursts += n;
     EXPECT_EQ(bursts, 3);
+}
+
+// The layout binds the balls' contacts to the sponge: real balls dropped on it count as hits,
+// every tenth grows it by 0.1, and it stops at its MaxScale however many more hit it.
+TEST_F(LevelRun, BallsThatHitTheSpongeGrowItUpToItsMaxScale) {
+    BootOn(13);
+    engine::Transform* t = lm().LevelPrefab->Find("Sponge");
+    ASSERT_TRUE(t);
+    auto* sponge = t->gameObject()->GetComponent<Sponge>();
+    ASSERT_TRUE(sponge);
+    ASSERT_FLOAT_EQ(t->localScale().x, 1.0f);
+    const engine::Vec3 top = t->position() + engine::Vec3(0.02f, 0.7f, 0);
+    // One waiting ball at a time onto its top corner (the gate keeps the others).
+    auto balls = Balls();
+    size_t next = 0;
+    auto drop = [&](size_t n) {
+        for (size_t i = 0; i < n && next < balls.size(); ++i, ++next) {
+            balls[next]->transform()->SetPosition(top);
+            balls[next]->GetComponent<engine::Rigidbody>()->SetVelocity({0, -1, 0});
+            engine.RunFrames(8);
+        }
+    };
+    drop(12);
+    engine.RunFrames(60);
+    EXPECT_GT(sponge->mLocalScale.x, 1.05f) << "twelve balls made at least one growth";
+    EXPECT_GT(t->localScale().x, 1.05f);
+    drop(balls.size());
+    engine.RunFrames(60);
+    EXPECT_NEAR(sponge->mLocalScale.x, sponge->MaxScale, 1e-4f);
+    // More hits leave it as it is.
+    for (int i = 0; i < 3 * sponge->TargetCount; ++i)
+        t->gameObject()->SendMessage("OnCollisionWater");
+    engine.RunFrames(60);
+    EXPECT_NEAR(sponge->mLocalScale.x, sponge->MaxScale, 1e-4f);
+    EXPECT_NEAR(t->localScale().x, sponge->MaxScale, 1e-4f);
+    EXPECT_NEAR(t->localScale().y, sponge->MaxScale, 1e-4f);
 }
 
 TEST_F(LevelRun, TheFinishedLineStartsTheLayoutsFanAndTheGradesBoughtSinceTheBuild) {
