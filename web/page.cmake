@@ -17,7 +17,7 @@ target_link_options(linesword PRIVATE
   "-sASYNCIFY_IMPORTS=['linesword_wait_for_browser_frame']"
   # SDL's audio resumes on the first touch through these (a file: the names start with '$').
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
-  -sDISABLE_EXCEPTION_CATCHING=0 -sASSERTIONS=1 --profiling-funcs
+  -sDISABLE_EXCEPTION_CATCHING=0 --profiling-funcs
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/pre.js"
@@ -38,3 +38,21 @@ add_custom_command(OUTPUT "${site}/sw.js" "${site}/index.html" "${site}/icon-512
           ${CMAKE_SOURCE_DIR}/web/tools/make_icons.mjs
   VERBATIM)
 add_custom_target(linesword_site ALL DEPENDS "${site}/sw.js")
+
+# The page's benchmark: level 1 headless in the browser, the same work as the native
+# BM_BallPhase/50 and BM_FightFrame (web/bench). Built for the browser tests, not served.
+set(page_bench_dir "${CMAKE_BINARY_DIR}/page-bench")
+add_executable(linesword_page_bench EXCLUDE_FROM_ALL
+  ${CMAKE_SOURCE_DIR}/web/bench/page_bench.cpp ${CMAKE_SOURCE_DIR}/app/install_layers.cpp)
+target_include_directories(linesword_page_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(linesword_page_bench PRIVATE game)
+set_target_properties(linesword_page_bench PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${page_bench_dir}" CXX_LINKER_LAUNCHER "env;NODE_PATH=/usr/share/nodejs")
+target_link_options(linesword_page_bench PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sDISABLE_EXCEPTION_CATCHING=0
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${font}@/assets/Fonts/DejaVuSans.ttf")
+add_custom_command(TARGET linesword_page_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/bench/index.html ${page_bench_dir}/
+  VERBATIM)

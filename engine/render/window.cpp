@@ -11,9 +11,11 @@
 // The page's end of a frame: control goes back to the browser, which shows the canvas and runs
 // input, sound and timers, and comes back on its next animation frame (none while the page is
 // hidden, so the game pauses with it).
+// clang-format off
 EM_ASYNC_JS(void, linesword_wait_for_browser_frame, (), {
     await new Promise((resolve) => requestAnimationFrame(resolve));
 });
+// clang-format on
 #endif
 
 namespace engine {

@@ -137,6 +137,9 @@ Module.lsParseUrlOptions = function (search) {
       });
     },
   ]);
+  Module.onAbort = (what) => {
+    if (page.onError) page.onError('the game stopped: ' + what);
+  };
   Module.onRuntimeInitialized = () => {
     if (page.onStarted) page.onStarted();
   };
