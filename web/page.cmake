@@ -51,6 +51,7 @@ set_target_properties(linesword_page_bench PROPERTIES SUFFIX ".js"
 target_link_options(linesword_page_bench PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sDISABLE_EXCEPTION_CATCHING=0
   -sENVIRONMENT=web -sEXIT_RUNTIME=1
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${font}@/assets/Fonts/DejaVuSans.ttf")
 add_custom_command(TARGET linesword_page_bench POST_BUILD

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/booted_game.h"
-#include "game/drawing/stroke_bot.h"
+#include "game/autoplay/strike_bot.h"
+#include "game/autoplay/stroke_bot.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
-#include "game/fight/strike_bot.h"
 
 namespace {
 

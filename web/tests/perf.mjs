@@ -29,9 +29,12 @@ async function pageBench() {
   const b = await launch();
   try {
     await b.page.goto(url);
-    await b.page.waitForFunction(() => window.lsBench.some((r) => r.bench === 'done'), null,
+    await b.page.waitForFunction(
+      () => window.lsBench.some((r) => r.bench === 'done' || r.bench === 'error'), null,
       { timeout: 600000, polling: 500 });
     const rows = await b.page.evaluate(() => window.lsBench);
+    const err = rows.find((r) => r.bench === 'error');
+    if (err) throw new Error('page benchmark: ' + err.message);
     return Object.fromEntries(rows.map((r) => [r.bench, r]));
   } finally {
     await b.close();
@@ -50,7 +53,7 @@ for (const f of ['linesword.wasm', 'linesword.data', 'linesword.js', 'index.html
 }
 
 const page = await pageBench();
-const ball = nativeBench('build/test/bench/level_bench', 'BM_BallPhase/50$');
+const ball = nativeBench('build/test/bench/level_bench', 'BM_BallPhase/50/');
 const fight = nativeBench('build/test/bench/fight_bench', 'BM_FightFrame');
 const nativeBallMs = ball.real_time;  // the benchmark's unit is ms
 const nativeFightMs = fight.mean_ms;

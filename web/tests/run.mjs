@@ -18,7 +18,10 @@ const { server, url } = await startSite(site);
 const results = [];
 const figures = {};
 
+// LINESWORD_WEB_TESTS=regex runs only the tests whose names match.
+const only = process.env.LINESWORD_WEB_TESTS ? new RegExp(process.env.LINESWORD_WEB_TESTS) : null;
 async function test(name, fn) {
+  if (only && !only.test(name)) return;
   const t0 = Date.now();
   try {
     await fn();
