@@ -59,9 +59,11 @@ Module.lsParseUrlOptions = function (search) {
   // is used). Every write, rename, truncate or unlink under it schedules one sync back to
   // IndexedDB, so a stored change is persisted at the end of the frame that made it.
   const dataRoot = '/data';
+  let loaded = false;
   let syncing = false;
   let again = false;
   const persist = () => {
+    if (!loaded) return;
     if (syncing) {
       again = true;
       return;
@@ -119,16 +121,19 @@ Module.lsParseUrlOptions = function (search) {
       ENV.XDG_DATA_HOME = dataRoot;
       FS.mkdir(dataRoot);
       FS.mount(IDBFS, {}, dataRoot);
-      watch('write', (a) => a[0] && a[0].path);
-      watch('truncate', (a) => a[0]);
-      watch('ftruncate', () => dataRoot + '/');
-      watch('rename', (a) => a[1]);
-      watch('unlink', (a) => a[0]);
-      watch('rmdir', (a) => a[0]);
       FS.createDevice('/dev', 'trace', null, traceByte);
       addRunDependency('store');
       FS.syncfs(true, (err) => {
         if (err) console.error('store: could not read IndexedDB: ' + err);
+        // Watched only once the store is read back: a sync while it is being read would
+        // find files missing and delete them from IndexedDB.
+        watch('write', (a) => a[0] && a[0].path);
+        watch('truncate', (a) => a[0]);
+        watch('ftruncate', () => dataRoot + '/');
+        watch('rename', (a) => a[1]);
+        watch('unlink', (a) => a[0]);
+        watch('rmdir', (a) => a[0]);
+        loaded = true;
         removeRunDependency('store');
       });
       addEventListener('pagehide', persist);

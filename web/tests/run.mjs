@@ -120,6 +120,12 @@ await test('reload keeps level and money; offline reload still starts', async ()
     await b.context.setOffline(true);
     await b.page.reload();
     st = await waitState(b.page, 'the home bar offline', homeShown, 30000);
+    // Still the same progress: two loads in a row must not lose what the first read back.
+    const offline = await readStore(b.page);
+    for (const k of Object.keys(before))
+      if (before[k] !== offline[k]) throw new Error(`offline ${k}: ${before[k]}, then ${offline[k]}`);
+    const rebuilt = events(st.trace).find((e) => e.event === 'level_built');
+    if (!rebuilt || rebuilt.level !== 2) throw new Error('offline built ' + JSON.stringify(rebuilt));
     await b.page.screenshot({ path: join(outDir, 'offline_home.png') });
   } finally {
     await b.close();
@@ -140,6 +146,7 @@ for (const [w, h, scale] of [[540, 960, 1], [540, 1170, 1], [360, 780, 3]]) {
       });
       if (c.cw !== w || c.ch !== h || c.w !== w * scale || c.h !== h * scale || c.sy !== 0)
         throw new Error('canvas ' + JSON.stringify(c));
+      await new Promise((r) => setTimeout(r, 1500));  // the opening transition fades out
       await b.page.screenshot({ path: join(outDir, `screen_${w}x${h}@${scale}x.png`) });
     } finally {
       await b.close();
