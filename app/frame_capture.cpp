@@ -32,7 +32,8 @@ bool FrameCapture::Save(engine::Window& win, int frame) {
         ++saved_;
         return true;
     }
-    engine::Log::Error("capture: stopped after {} frames in '{}'", saved_, dir_.string());
+    // The picture's own line named the file and the reason.
+    engine::Log::Info("capture: stopped after {} frames in '{}'", saved_, dir_.string());
     dir_.clear();
     return false;
 }

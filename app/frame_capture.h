@@ -18,7 +18,8 @@ class FrameCapture {
     // The file frame `frame` is written to.
     std::filesystem::path FileFor(int frame) const;
     // After the frame is drawn, before the buffers swap. A frame that cannot be written is
-    // logged and the capture stops, so a full disk costs one line, not one a frame; false then.
+    // logged and the capture stops, so a full disk costs one line, not one a frame; false then
+    // (the host ends the run).
     bool Save(engine::Window& win, int frame);
     int saved() const { return saved_; }
 

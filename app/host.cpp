@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,7 +12,9 @@
 #include "app/bot_finger.h"
 #include "app/frame_capture.h"
 #include "app/install_layers.h"
+#include "app/output_paths.h"
 #include "app/progress_bar.h"
+#include "app/stop_signal.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -81,6 +84,21 @@ class OpenAfterBoot {
     int frames_ = 0;
 };
 
+// After every frame, in every mode: whether the run must end now, and with which code. A stop
+// signal ends it as the shell expects (128 + the signal); an output that could not be written
+// (a full disk) ends it as a failure, its one line already written, since going on would only
+// make a longer run whose trace, record or log is missing its end.
+std::optional<int> StopAfterFrame() {
+    if (int sig = StopSignal()) return 128 + sig;
+    const std::string logError = engine::Log::FileWriteError();
+    if (!logError.empty()) {
+        engine::Log::Error("log: {}", logError);
+        return 1;
+    }
+    if (game::Trace::Failed() || engine::Input::Get().recordingFailed()) return 1;
+    return std::nullopt;
+}
+
 // The bot's progress on stderr for the length of a run: a bar per level and a summary at the end.
 class AutoplayReport {
   public:
@@ -111,13 +129,16 @@ int RunHeadless(const AppOptions& o, engine::Engine& engine) {
     int frames = o.frames >= 0 ? o.frames : bot.active() ? bot.frameBudget() : 600;
     const double step = 0.01 * o.timeScale;
     int i = 0;
+    std::optional<int> stop;
     while (i < frames) {
         engine.Frame(step);
         ++i;
         open.Tick();
+        if ((stop = StopAfterFrame())) break;
         if (bot.Tick()) break;
     }
     engine::Log::Info("linesword: ran {} frames", i);
+    if (stop) return *stop;
     // A bot that gave up did not play what it was asked to: not a success.
     return bot.failed() ? 1 : 0;
 }
@@ -165,7 +186,9 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
         open.Tick();
         if (!botDone) botDone = bot.Tick();
         if (bot.active()) finger.Tick();
-        if (!capture.Save(*win, frame)) result = 1;
+        // A frame that could not be saved ends the run: a clip with a hole is no clip.
+        const bool captureFailed = !capture.Save(*win, frame);
+        if (captureFailed) result = 1;
         bool last = (o.frames >= 0 && frame >= o.frames) || (botDone && o.frames < 0);
         if (last && !o.screenshot.empty()) {
             if (win->SaveScreenshot(o.screenshot))
@@ -174,20 +197,28 @@ int RunWindowed(const AppOptions& o, engine::Engine& engine) {
                 result = 1;
         }
         win->SwapBuffers();
-        if (last) break;
+        if (std::optional<int> stop = StopAfterFrame()) {
+            result = *stop;
+            break;
+        }
+        if (last || captureFailed) break;
     }
     if (capture.saved() > 0)
         engine::Log::Info("linesword: {} frames captured in {}", capture.saved(), o.captureDir);
     render.DetachWindow();
-    if (bot.failed()) result = 1;
+    if (bot.failed() && result == 0) result = 1;
     return result;
 }
 
 }  // namespace
 
 int Run(const AppOptions& o) {
+    // Before anything is opened: a log or trace opened over the store would have truncated it.
+    if (std::optional<std::string> refused = CheckRunPaths(o)) return RefuseRun(*refused);
+    if (std::string why; !o.logFile.empty() && !engine::Log::OpenFile(o.logFile, &why))
+        return RefuseRun("--log: cannot write '" + o.logFile + "': " + why);
+    InstallStopSignals();
     engine::Log::SetLevel(spdlog::level::from_str(o.logLevel));
-    if (!o.logFile.empty() && !engine::Log::OpenFile(o.logFile)) return 2;
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Engine engine;
     uint32_t seed = o.seedGiven
@@ -195,9 +226,10 @@ int Run(const AppOptions& o) {
                         : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
     engine::Log::Info("linesword: seed {}", seed);
-    // A store that cannot be opened still lets the game run: reads give defaults.
+    // A store that cannot be opened (the default folder on a read-only home) still lets the
+    // game run: reads give defaults. The store said why in its own one line.
     if (!engine::Prefs::Open(o.dataDir))
-        engine::Log::Error("linesword: no preference store; progress will not be kept");
+        engine::Log::Info("linesword: no preference store; progress will not be kept");
     if (o.resetProgress) engine::Prefs::DeleteAll();
 
     InstallLayers();
@@ -215,8 +247,10 @@ int Run(const AppOptions& o) {
     }
     BootScenes(o);
     int result = o.headless ? RunHeadless(o, engine) : RunWindowed(o, engine);
-    engine::Input::Get().StopRecording();
-    game::Trace::Close();
+    // Each says which file failed; a run that could not keep its outputs did not succeed.
+    bool recorded = engine::Input::Get().StopRecording();
+    bool traced = game::Trace::Close();
+    if ((!recorded || !traced) && result == 0) result = 1;
     engine::Prefs::Save();
     engine::Prefs::Close();
     return result;

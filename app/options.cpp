@@ -8,16 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 namespace app {
 namespace {
 
-// One line on stderr for any bad input, then exit code 2: the whole help would bury the one
-// thing that went wrong.
 ParseResult Refuse(std::string message) {
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    std::cerr << "linesword: " << message << "; see --help\n";
-    return {std::nullopt, 2};
+    return {std::nullopt, RefuseRun(std::move(message))};
 }
 
 std::string Join(const std::vector<std::string>& names) {
@@ -41,6 +38,16 @@ CLI::Validator WholeNumber(int min) {
         "");
 }
 
+// Digits only, as a person writes a number: no sign, no spaces, no leading zero (so "010" is
+// not read as octal 8 or as 10 by surprise), no empty text.
+std::optional<uint64_t> PlainDecimal(std::string_view s, uint64_t max) {
+    if (s.empty() || s.size() > 20 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v > max) return std::nullopt;
+    return v;
+}
+
 CLI::Validator PositiveReal() {
     return CLI::Validator(
         [](std::string& s) -> std::string {
@@ -55,6 +62,30 @@ CLI::Validator PositiveReal() {
 
 }  // namespace
 
+// One line on stderr for any bad input, then exit code 2: the whole help would bury the one
+// thing that went wrong.
+int RefuseRun(std::string message) {
+    // A value with a line break in it must not start a second, forged line.
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    std::cerr << "linesword: " << message << "; see --help\n";
+    return 2;
+}
+
+std::optional<uint32_t> ParseSeed(std::string_view s) {
+    auto v = PlainDecimal(s, UINT32_MAX);
+    if (!v) return std::nullopt;
+    return uint32_t(*v);
+}
+
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view s) {
+    size_t x = s.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto w = PlainDecimal(s.substr(0, x), 8192), h = PlainDecimal(s.substr(x + 1), 8192);
+    if (!w || !h || *w < 64 || *h < 64) return std::nullopt;
+    return std::pair<int, int>(int(*w), int(*h));
+}
+
 ParseResult ParseOptions(int argc, char** argv, const std::vector<std::string>& windowNames) {
     AppOptions o;
     CLI::App cli{"linesword: draw one line, roll fifty balls, grow your sword, win the fight."};
@@ -63,11 +94,24 @@ ParseResult ParseOptions(int argc, char** argv, const std::vector<std::string>& 
     cli.add_option("--frames", o.frames, "run N frames, then exit")
         ->option_text("N")
         ->check(WholeNumber(0));
-    cli.add_option("--seed", o.seed, "seed of the game's random generator (same seed, same game)")
-        ->option_text("S");
+    std::string seed;
+    cli.add_option("--seed", seed, "seed of the game's random generator (same seed, same game)")
+        ->option_text("S")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                if (!ParseSeed(s))
+                    return "expected a plain decimal number from 0 to 4294967295, got '" + s + "'";
+                return {};
+            },
+            ""));
     cli.add_option("--data-dir", o.dataDir,
                    "where the preference store lives (default $XDG_DATA_HOME/linesword)")
-        ->option_text("DIR");
+        ->option_text("DIR")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                return s.empty() ? "expected a folder, got an empty path" : std::string();
+            },
+            ""));
     cli.add_flag("--reset-progress", o.resetProgress, "forget all stored progress first");
     cli.add_option("--time-scale", o.timeScale, "host clock multiplier (fast-forward)")
         ->option_text("X")
@@ -76,11 +120,8 @@ ParseResult ParseOptions(int argc, char** argv, const std::vector<std::string>& 
     cli.add_option("--window", window, "window size in points (default 540x960)")
         ->option_text("WxH")
         ->check([](const std::string& s) -> std::string {
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
-                h < 64 || w > 8192 || h > 8192)
-                return "expected WxH with each side between 64 and 8192";
+            if (!ParseWindowSize(s))
+                return "expected WxH with each side between 64 and 8192, got '" + s + "'";
             return {};
         });
     cli.add_option("--screenshot", o.screenshot, "write a PNG of frame N (with --frames N)")
@@ -127,13 +168,18 @@ ParseResult ParseOptions(int argc, char** argv, const std::vector<std::string>& 
         return Refuse(e.what());
     }
     o.seedGiven = cli.count("--seed") > 0;
+    if (o.seedGiven) o.seed = *ParseSeed(seed);
     if (!o.screenshot.empty() && o.headless)
         return Refuse("--screenshot needs a window: it cannot be combined with --headless");
     if (!o.screenshot.empty() && o.frames < 1)
         return Refuse("--screenshot needs --frames N (N >= 1): the frame to capture");
     if (!o.captureDir.empty() && o.headless)
         return Refuse("--capture needs a window: it cannot be combined with --headless");
-    if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
+    if (!window.empty()) {
+        auto size = *ParseWindowSize(window);
+        o.windowWidth = size.first;
+        o.windowHeight = size.second;
+    }
     return {o, 0};
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -38,5 +40,13 @@ struct ParseResult {
     int exitCode = 0;
 };
 ParseResult ParseOptions(int argc, char** argv, const std::vector<std::string>& windowNames = {});
+
+// The value forms the options take, for the parser and its tests: a seed is a plain decimal
+// number in 32 bits; a window size is WxH with each side from 64 to 8192.
+std::optional<uint32_t> ParseSeed(std::string_view s);
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view s);
+
+// The one line a refused run prints on stderr ("linesword: <message>; see --help"); returns 2.
+int RefuseRun(std::string message);
 
 }  // namespace app

@@ -134,7 +134,8 @@ void Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
     raw->gameObject_ = Handle<GameObject>(go);
     registry_.Add(raw);
     go->components_.push_back(std::move(c));
-    if (auto* s = dynamic_cast<Script*>(raw)) scripts_.emplace_back(s);
+    ++componentListVersion_;
+    if (auto* s = dynamic_cast<Script*>(raw)) AddScript(s);
     if (go->isAsset_) return;
     if (suspend_ > 0) {
         pendingWake_.emplace_back(go);
@@ -223,6 +224,7 @@ void Engine::SetEnabled(Component* c, bool on) {
 }
 
 void Engine::OnParentChanged(GameObject* go, Transform* oldParent) {
+    ++treeVersion_;
     if (!go) return;
     auto& roots = go->isAsset_ ? templateRoots_ : roots_;
     bool isRoot = go->transform()->parent() == nullptr;
@@ -258,6 +260,7 @@ void Engine::Destroy(GameObject* go, float delay) {
     }
     if (go->destroyQueued_ || go->destroyingNow_) return;
     go->destroyQueued_ = true;
+    ++treeVersion_;
     destroyQueue_.push_back(go->Id());
 }
 
@@ -279,6 +282,7 @@ void Engine::DestroyImmediate(GameObject* go) {
     auto tree = Subtree(go);
     for (auto& h : tree)
         if (GameObject* g = h.Get()) g->destroyingNow_ = true;
+    ++treeVersion_;
     // OnDisable for everything live, then OnDestroy for everything awake.
     for (auto& h : tree)
         if (GameObject* g = h.Get())
@@ -301,6 +305,7 @@ void Engine::DestroyImmediate(GameObject* go) {
         std::erase(go->isAsset_ ? templateRoots_ : roots_, Handle<GameObject>(go));
     }
     go->transform()->parent_ = nullptr;
+    ++treeVersion_;
     FreeTree(go);
 }
 
@@ -330,6 +335,7 @@ void Engine::DestroyImmediate(Component* c) {
     GameObject* go = c->gameObject();
     registry_.Remove(c->Id());
     scriptsDirty_ = true;
+    ++componentListVersion_;
     if (!go) {
         delete c;
         return;
@@ -398,6 +404,9 @@ GameObject* Engine::Instantiate(const GameObject* tmpl, Transform* parent) {
         }
         made.push_back(g);
     }
+    // The new scripts join the hook lists after the remap ends: a list that grows while it is
+    // on would copy its handles through the remap, turning the source's scripts into the copy's.
+    std::vector<Script*> scripts;
     {
         HandleRemap remap(&map);
         for (size_t i = 0; i < src.size(); ++i) {
@@ -406,12 +415,14 @@ GameObject* Engine::Instantiate(const GameObject* tmpl, Transform* parent) {
                 std::unique_ptr<Component> copy = c->Clone();
                 registry_.Fill(map[Key(c->Id())], copy.get());
                 copy->gameObject_ = Handle<GameObject>(made[i]);
-                if (auto* s = dynamic_cast<Script*>(copy.get())) scripts_.emplace_back(s);
+                if (auto* s = dynamic_cast<Script*>(copy.get())) scripts.push_back(s);
                 made[i]->components_.push_back(std::move(copy));
             }
         }
     }
+    for (Script* s : scripts) AddScript(s);
     GameObject* root = made.front();
+    ++treeVersion_;
     if (parent) {
         root->transform_->parent_ = Handle<Transform>(parent);
         parent->children_.emplace_back(root->transform_);
@@ -423,6 +434,28 @@ GameObject* Engine::Instantiate(const GameObject* tmpl, Transform* parent) {
 }
 
 // ---- frame -----------------------------------------------------------------------------
+
+void Engine::AddScript(Script* s) {
+    for (auto& list : hookLists_) list.emplace_back(s);
+}
+
+// Calls one hook on every live, started script of its list, in creation order; scripts created
+// meanwhile wait for the next pass. A script seen not to answer the hook leaves the list at the
+// next Compact.
+template <class Call>
+void Engine::RunHook(ScriptHook hook, Call call) {
+    auto& list = hookLists_[int(hook)];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Script* s = list[i].Get();
+        if (!s || !s->live_ || !s->started_) continue;
+        if (!s->AnswersHook(hook)) {
+            scriptsDirty_ = true;
+            continue;
+        }
+        call(*s);
+    }
+}
 
 void Engine::RunStarts() {
     auto pending = std::move(pendingStart_);
@@ -444,11 +477,7 @@ void Engine::RunFixedSteps() {
     while (time_.fixedAccumulator >= fixed - 1e-7 && steps < maxSteps) {
         time_.inFixedStep = true;
         time_.fixedTime += fixed;
-        size_t n = scripts_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Script* s = scripts_[i].Get();
-            if (s && s->live_ && s->started_) s->FixedUpdate();
-        }
+        RunHook(ScriptHook::FixedUpdate, [](Script& s) { s.FixedUpdate(); });
         RunPhase(Phase::FixedStep);
         time_.inFixedStep = false;
         time_.fixedAccumulator -= fixed;
@@ -459,7 +488,11 @@ void Engine::RunFixedSteps() {
 
 void Engine::Compact() {
     if (!scriptsDirty_) return;
-    std::erase_if(scripts_, [](const Handle<Script>& h) { return !h; });
+    for (int h = 0; h < int(ScriptHook::Count); ++h)
+        std::erase_if(hookLists_[h], [h](const Handle<Script>& handle) {
+            const Script* s = handle.Get();
+            return !s || !s->AnswersHook(ScriptHook(h));
+        });
     scriptsDirty_ = false;
 }
 
@@ -477,17 +510,9 @@ void Engine::Frame(double hostSeconds) {
     RunPhase(Phase::Input);
     RunStarts();
     RunFixedSteps();
-    size_t n = scripts_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Script* s = scripts_[i].Get();
-        if (s && s->live_ && s->started_) s->Update();
-    }
+    RunHook(ScriptHook::Update, [](Script& s) { s.Update(); });
     RunPhase(Phase::PostUpdate);
-    n = scripts_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Script* s = scripts_[i].Get();
-        if (s && s->live_ && s->started_) s->LateUpdate();
-    }
+    RunHook(ScriptHook::LateUpdate, [](Script& s) { s.LateUpdate(); });
     RunPhase(Phase::PostLateUpdate);
     RunPhase(Phase::Render);
     FlushDestroyQueue();

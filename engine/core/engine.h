@@ -83,6 +83,16 @@ class Engine {
     // Scene roots in order (not templates).
     std::vector<GameObject*> RootObjects() const;
 
+    // Change counters for caches that must never go stale: each moves with every change of its
+    // kind, so a cache that kept the value it was filled at is exact while the value holds.
+    //   componentListVersion: a component added to or removed from a living object
+    //   treeVersion: a destroy mark, a re-parenting or a new tree placed anywhere
+    uint64_t componentListVersion() const { return componentListVersion_; }
+    uint64_t treeVersion() const { return treeVersion_; }
+    // Scripts still called for a per-frame hook, destroyed ones not yet dropped included
+    // (tests, benchmarks).
+    size_t hookScriptCount(ScriptHook h) const { return hookLists_[int(h)].size(); }
+
   private:
     // Object plumbing, private to engine/core: every other layer goes through the public API
     // of GameObject, Component, Transform and the lifetime functions of game_object.h.
@@ -133,12 +143,18 @@ class Engine {
     void FlushDestroyQueue();
     void Compact();
     void FreeTree(GameObject* go);
+    void AddScript(Script* s);
+    template <class Call>
+    void RunHook(ScriptHook hook, Call call);
 
     ObjectRegistry registry_;
     TimeState time_;
     std::vector<Handle<GameObject>> roots_;
     std::vector<Handle<GameObject>> templateRoots_;
-    std::vector<Handle<Script>> scripts_;
+    // The scripts in creation order, one list per per-frame hook (FixedUpdate, Update,
+    // LateUpdate). A script is left out of a hook's list once it has shown it does not answer
+    // that hook (Script::AnswersHook), so marker scripts cost no call per frame.
+    std::vector<Handle<Script>> hookLists_[int(ScriptHook::Count)];
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> pendingWake_;
     std::vector<ObjectId> destroyQueue_;
@@ -152,6 +168,8 @@ class Engine {
     int suspend_ = 0;
     bool inFrame_ = false;
     bool scriptsDirty_ = false;
+    uint64_t componentListVersion_ = 1;
+    uint64_t treeVersion_ = 1;
     std::vector<std::unique_ptr<engine::Service>> services_;
     std::map<std::type_index, size_t> serviceIndex_;
 };

@@ -16,6 +16,9 @@ namespace engine {
 
 enum class Phase { Input, FixedStep, PostUpdate, PostLateUpdate, Render, EndOfFrame, Count };
 
+// The per-frame script hooks of steps 3, 4 and 6.
+enum class ScriptHook { FixedUpdate, Update, LateUpdate, Count };
+
 namespace FrameSlot {
 
 // Phase::Input

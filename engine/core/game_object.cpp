@@ -108,9 +108,15 @@ void GameObject::SetActive(bool on) {
 }
 
 bool GameObject::IsDestroying() const {
-    for (const GameObject* g = this; g; g = g->parentObject())
-        if (g->destroyQueued_ || g->destroyingNow_) return true;
-    return false;
+    const Engine* e = Engine::Current();
+    const uint64_t version = e ? e->treeVersion() : 0;
+    if (version != 0 && version == destroyingSeenAt_) return destroyingCached_;
+    bool marked = false;
+    for (const GameObject* g = this; g && !marked; g = g->parentObject())
+        marked = g->destroyQueued_ || g->destroyingNow_;
+    destroyingCached_ = marked;
+    destroyingSeenAt_ = version;
+    return marked;
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -36,7 +36,8 @@ class GameObject final : public Object {
     bool activeInHierarchy() const;
     void SetActive(bool on);
     bool isTemplate() const { return isAsset_; }
-    // Marked by Destroy (itself or an ancestor) and waiting for the end of the frame.
+    // Marked by Destroy (itself or an ancestor) and waiting for the end of the frame. Cached
+    // against the engine's tree version, so the walk up the parents runs once per change.
     bool IsDestroying() const;
 
     Transform* transform() const { return transform_; }
@@ -117,7 +118,9 @@ class GameObject final : public Object {
     bool destroyQueued_ = false;
     bool destroyingNow_ = false;
     bool dontDestroyOnLoad_ = false;
-    Transform* transform_ = nullptr;  // components_[0]
+    mutable bool destroyingCached_ = false;
+    mutable uint64_t destroyingSeenAt_ = 0;  // tree version of the cached answer; 0: none
+    Transform* transform_ = nullptr;         // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };
 

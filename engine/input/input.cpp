@@ -46,9 +46,12 @@ void Input::StartRecording(std::unique_ptr<InputRecorder> recorder) {
     recordBase_ = Time::frameCount();
 }
 
-void Input::StopRecording() {
-    if (recorder_) recorder_->Flush();
+bool Input::StopRecording() {
+    if (!recorder_) return true;
+    recorder_->Flush();
+    bool ok = !recorder_->failed();
     recorder_.reset();
+    return ok;
 }
 
 void Input::StartReplay(std::unique_ptr<InputReplay> replay) {

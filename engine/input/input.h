@@ -58,8 +58,11 @@ class Input : public Service {
     // ---- record and replay -----------------------------------------------------------
     bool StartRecording(const std::filesystem::path& file);  // false (and a log line) on failure
     void StartRecording(std::unique_ptr<InputRecorder> recorder);
-    void StopRecording();
+    // False when the record could not be written in full (the recorder logged it).
+    bool StopRecording();
     bool recording() const { return recorder_ != nullptr; }
+    // A write to the record failed (a full disk): it is not being kept any more.
+    bool recordingFailed() const { return recorder_ && recorder_->failed(); }
     void StartReplay(std::unique_ptr<InputReplay> replay);
     void StopReplay();
     bool replaying() const { return replay_ != nullptr; }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -111,7 +113,7 @@ bool ParseInputLine(const std::string& line, InputRecord& out, std::string& erro
             known = true;
         }
     if (!known) {
-        error = "unknown type \"" + type->get<std::string>() + "\"";
+        error = "unknown type \"" + Log::Echo(type->get<std::string>()) + "\"";
         return false;
     }
     InputEvent& e = r.event;
@@ -123,7 +125,7 @@ bool ParseInputLine(const std::string& line, InputRecord& out, std::string& erro
         }
         auto k = KeyFromName(key->get<std::string>());
         if (!k) {
-            error = "unknown key \"" + key->get<std::string>() + "\"";
+            error = "unknown key \"" + Log::Echo(key->get<std::string>()) + "\"";
             return false;
         }
         e.key = *k;

@@ -1,12 +1,32 @@
 #include "engine/input/input_replay.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/input/input_event_json.h"
 
 namespace engine {
+namespace {
+
+// One line of a record: blank lines are fine; false with `why` for a line at fault.
+bool TakeLine(std::string& line, std::vector<InputRecord>& records, std::string& why) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos) return true;
+    InputRecord r;
+    if (!ParseInputLine(line, r, why)) return false;
+    // Time only moves forward: an earlier frame after a later one is a damaged file.
+    if (!records.empty() && r.frame < records.back().frame) {
+        why = "frame " + std::to_string(r.frame) + " comes after frame " +
+              std::to_string(records.back().frame);
+        return false;
+    }
+    records.push_back(r);
+    return true;
+}
+
+}  // namespace
 
 InputReplay::InputReplay(std::vector<InputRecord> records) : records_(std::move(records)) {
     std::stable_sort(records_.begin(), records_.end(),
@@ -35,20 +55,46 @@ InputReplayLoad InputReplay::Parse(std::istream& in, const std::string& nameForL
         Log::Error("input: replay '{}' refused at line {}: {}", nameForLog, number, result.error);
         return std::move(result);
     };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank lines are fine
-        InputRecord r;
-        std::string why;
-        if (!ParseInputLine(line, r, why)) return refuse(why);
-        // Time only moves forward: an earlier frame after a later one is a damaged file.
-        if (!records.empty() && r.frame < records.back().frame)
-            return refuse("frame " + std::to_string(r.frame) + " comes after frame " +
-                          std::to_string(records.back().frame));
-        records.push_back(r);
+    // Read in blocks and cut into lines here: a line or a file past its bound is refused when
+    // the bound is reached, never read whole first (a file of one endless line, /dev/zero).
+    std::vector<char> block(64 * 1024);
+    size_t total = 0;
+    bool inLine = false;  // bytes of line `number` have been read
+    for (;;) {
+        in.read(block.data(), std::streamsize(block.size()));
+        size_t got = size_t(in.gcount());
+        if (got == 0) break;
+        for (size_t i = 0; i < got;) {
+            if (!inLine) {
+                ++number;
+                inLine = true;
+                line.clear();
+            }
+            const char* start = block.data() + i;
+            const char* end = static_cast<const char*>(std::memchr(start, '\n', got - i));
+            const size_t text = end ? size_t(end - start) : got - i;
+            const size_t used = text + (end ? 1 : 0);
+            if (total + used > kMaxReplayBytes)
+                return refuse("the file is longer than " + std::to_string(kMaxReplayBytes >> 20) +
+                              " MiB");
+            total += used;
+            i += used;
+            line.append(start, text);
+            // The bound is on the text: a CRLF file's '\r' is not counted.
+            if (line.size() > kMaxReplayLine &&
+                !(line.size() == kMaxReplayLine + 1 && line.back() == '\r'))
+                return refuse("the line is longer than " + std::to_string(kMaxReplayLine) +
+                              " bytes");
+            if (!end) continue;
+            inLine = false;
+            std::string why;
+            if (!TakeLine(line, records, why)) return refuse(why);
+        }
+        if (!in) break;
     }
     if (in.bad()) return refuse("read error");
+    std::string why;
+    if (inLine && !TakeLine(line, records, why)) return refuse(why);
     result.replay = std::make_unique<InputReplay>(std::move(records));
     return result;
 }

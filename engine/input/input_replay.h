@@ -14,6 +14,10 @@ namespace engine {
 
 class InputReplay;
 
+// A record's bounds: longer lines (or files) are refused at the line that passes them.
+inline constexpr size_t kMaxReplayLine = 64 * 1024;
+inline constexpr size_t kMaxReplayBytes = 64 * 1024 * 1024;
+
 // The outcome of loading a record. On failure `replay` is null, `line` is the 1-based line at
 // fault (0 when the file itself cannot be read) and `error` says why.
 struct InputReplayLoad {
@@ -27,7 +31,8 @@ class InputReplay {
   public:
     explicit InputReplay(std::vector<InputRecord> records);
 
-    // Refuses a malformed file as a whole, with one log line naming the file and line.
+    // Refuses a malformed file as a whole, with one log line naming the file and line; so is a
+    // line past kMaxReplayLine bytes or a file past kMaxReplayBytes (read only that far).
     static InputReplayLoad Load(const std::filesystem::path& file);
     static InputReplayLoad Parse(std::istream& in, const std::string& nameForLog);
 

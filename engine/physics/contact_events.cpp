@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/script.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/world_records.h"
@@ -20,29 +21,40 @@ void AddScripts(const GameObject* g, std::vector<Handle<Script>>& out) {
         if (auto* s = dynamic_cast<Script*>(c.get())) out.emplace_back(s);
 }
 
+// Whether the receiver cache is known current: nothing changed any component list and the
+// collider kept its body since it was last compared.
+bool CacheCurrent(const ColliderRec& r, uint64_t version) {
+    return r.receivers.checkedAt == version && r.receivers.checkedBody == r.body;
+}
+
 // Refreshes the receiver cache when either object's component list changed, then tells whether
 // one of the scripts answers contacts of this kind.
-bool HasReceivers(ColliderRec& r, bool trigger) {
-    GameObject* go = r.collider->gameObject();
-    if (!go) return false;
-    GameObject* bgo = r.body && r.body->rb ? r.body->rb->gameObject() : nullptr;
-    if (bgo == go) bgo = nullptr;
-    auto last = [](const GameObject* g) {
-        return g && !g->components().empty() ? g->components().back()->Id() : ObjectId{};
-    };
+bool HasReceivers(ColliderRec& r, bool trigger, uint64_t version) {
     ReceiverCache& c = r.receivers;
-    uint32_t oc = uint32_t(go->components().size());
-    uint32_t bc = bgo ? uint32_t(bgo->components().size()) : 0;
-    ObjectId ol = last(go), bl = last(bgo);
-    if (oc != c.objectCount || bc != c.bodyCount || !(ol == c.objectLast) || !(bl == c.bodyLast)) {
-        c.objectCount = oc;
-        c.bodyCount = bc;
-        c.objectLast = ol;
-        c.bodyLast = bl;
-        c.scripts.clear();
-        AddScripts(go, c.scripts);
-        AddScripts(bgo, c.scripts);
-        c.silent[0] = c.silent[1] = false;
+    if (!CacheCurrent(r, version)) {
+        GameObject* go = r.collider->gameObject();
+        if (!go) return false;
+        GameObject* bgo = r.body && r.body->rb ? r.body->rb->gameObject() : nullptr;
+        if (bgo == go) bgo = nullptr;
+        auto last = [](const GameObject* g) {
+            return g && !g->components().empty() ? g->components().back()->Id() : ObjectId{};
+        };
+        uint32_t oc = uint32_t(go->components().size());
+        uint32_t bc = bgo ? uint32_t(bgo->components().size()) : 0;
+        ObjectId ol = last(go), bl = last(bgo);
+        if (oc != c.objectCount || bc != c.bodyCount || !(ol == c.objectLast) ||
+            !(bl == c.bodyLast)) {
+            c.objectCount = oc;
+            c.bodyCount = bc;
+            c.objectLast = ol;
+            c.bodyLast = bl;
+            c.scripts.clear();
+            AddScripts(go, c.scripts);
+            AddScripts(bgo, c.scripts);
+            c.silent[0] = c.silent[1] = false;
+        }
+        c.checkedAt = version;
+        c.checkedBody = r.body;
     }
     if (c.silent[trigger]) return false;
     for (const Handle<Script>& h : c.scripts)
@@ -69,6 +81,7 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
     points_.clear();
     current_.clear();
     const btScalar offset = settings.contactOffset;
+    const uint64_t version = Engine::Get().componentListVersion();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -77,6 +90,13 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (!IsOurs(o0) || !IsOurs(o1)) continue;
+        // Neither side can have a receiver for the pair's kind (trigger objects, and only they,
+        // carry no contact response): most of a ball pile, passed over without its points.
+        const int kind = (o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE
+                             ? 2
+                             : 1;
+        if (SilentMarks(o0, version) & SilentMarks(o1, version) & kind) continue;
         ColliderRec* last0 = nullptr;
         ColliderRec* last1 = nullptr;
         bool lastOk = false;
@@ -94,7 +114,16 @@ void ContactEvents::Gather(btDispatcher& dispatcher, const PhysicsSettings& sett
                 last0 = c0;
                 last1 = c1;
                 bool kindOk = trigger ? (c0->body || c1->body) : (Dynamic(c0) || Dynamic(c1));
-                lastOk = kindOk && (HasReceivers(*c0, trigger) || HasReceivers(*c1, trigger));
+                lastOk = false;
+                if (kindOk) {
+                    const bool heard0 = HasReceivers(*c0, trigger, version);
+                    const bool heard1 = HasReceivers(*c1, trigger, version);
+                    lastOk = heard0 || heard1;
+                    if (!heard0 && SoleRecordOf(o0) == c0)
+                        MarkSilent(const_cast<btCollisionObject*>(o0), trigger, version);
+                    if (!heard1 && SoleRecordOf(o1) == c1)
+                        MarkSilent(const_cast<btCollisionObject*>(o1), trigger, version);
+                }
             }
             if (!lastOk) continue;
             const bool swap = c1->serial < c0->serial;
@@ -216,11 +245,18 @@ void ContactEvents::Deliver(Kind kind, ColliderRec* self, ColliderRec* other, Ri
     if (!mine || !theirs) return;
     // A copy of the handles, so callbacks that destroy or add components cannot invalidate
     // the walk.
-    if (!HasReceivers(*self, trigger)) return;
+    if (!HasReceivers(*self, trigger, Engine::Get().componentListVersion())) return;
+    // Nothing to build for a callback none of them answers (Stay, for a script that listens
+    // for Enter only).
+    const std::vector<Handle<Script>>& cached = self->receivers.scripts;
+    if (std::none_of(cached.begin(), cached.end(), [&](const Handle<Script>& h) {
+            const Script* s = h.Get();
+            return s && s->AnswersContact(trigger, int(kind));
+        }))
+        return;
     constexpr size_t kInline = 16;
     Handle<Script> inlineList[kInline];
     std::vector<Handle<Script>> more;
-    const std::vector<Handle<Script>>& cached = self->receivers.scripts;
     const size_t n = cached.size();
     for (size_t k = 0; k < n; ++k) {
         if (k < kInline)

@@ -144,6 +144,7 @@ void PhysicsWorld::BuildStatic(ColliderRec& c) {
         c.object->setFriction(c.material.friction);
         c.object->setRestitution(c.material.bounciness);
         c.object->setUserIndex(kObjectTag);
+        Unmark(c.object.get());
         c.object->setUserPointer(&c);
         const LayerFilter f = FilterOf(c.layer);
         bt_->world->addCollisionObject(c.object.get(), f.group, f.mask);
@@ -255,6 +256,7 @@ void PhysicsWorld::BuildBody(BodyRec& b) {
     oldCompound.reset();
     b.body->setCenterOfMassTransform(pose * b.com);
     b.body->setUserIndex(kBodyTag);
+    Unmark(b.body.get());
     b.body->setUserPointer(&b);
     ApplyBodyProps(b);
     // Continuous detection: sweep a sphere that fits inside the smallest piece.
@@ -337,6 +339,7 @@ void PhysicsWorld::BuildTriggerObjects(BodyRec& b) {
         c->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         c->object->setUserIndex(kObjectTag);
+        Unmark(c->object.get());
         c->object->setUserPointer(c);
         c->object->setWorldTransform(b.body->getWorldTransform() * b.comInv * c->local);
         const LayerFilter f = FilterOf(c->layer);

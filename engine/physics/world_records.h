@@ -24,10 +24,14 @@ struct BodyRec;
 
 // The scripts that receive a collider's events (its object's, then its body's object's, in
 // component order), cached against the component lists of both objects (count and last id
-// change with every add/remove), so a contact costs no walk over the components.
+// change with every add/remove), so a contact costs no walk over the components. While the
+// engine's component list version and the owning body are the ones it was checked at, the
+// cache is known current without looking at either object.
 struct ReceiverCache {
     ObjectId objectLast{}, bodyLast{};
     uint32_t objectCount = ~0u, bodyCount = ~0u;
+    uint64_t checkedAt = 0;  // Engine::componentListVersion when last compared; 0: never
+    const BodyRec* checkedBody = nullptr;
     std::vector<Handle<Script>> scripts;
     // Per kind (0 solid, 1 trigger): known that no script answers. Exact until the lists
     // change, since a script that stopped answering never answers again.
@@ -128,6 +132,33 @@ inline ColliderRec* RecordOf(const btCollisionObject* o, int childIndex) {
     if (b->children.size() == 1) return b->children[0];
     if (childIndex < 0 || childIndex >= int(b->children.size())) return nullptr;
     return b->children[size_t(childIndex)];
+}
+
+// Marks on our Bullet objects (user index 2): every collider the object stands for is known to
+// have no receiver for a kind of contact (bit 0 solid, bit 1 trigger), valid at one component
+// list version (its low 29 bits above the two kind bits). Event gathering reads them without
+// leaving the object. An object starts unmarked and is unmarked when a rebuild changes the
+// colliders it stands for; a collider that changes body always changes object.
+inline int SilentMarks(const btCollisionObject* o, uint64_t version) {
+    const int m = o->getUserIndex2();
+    return m >= 0 && (m >> 2) == int(version & 0x1FFFFFFF) ? (m & 3) : 0;
+}
+inline void MarkSilent(btCollisionObject* o, bool trigger, uint64_t version) {
+    o->setUserIndex2(int((version & 0x1FFFFFFF) << 2) | SilentMarks(o, version) |
+                     (trigger ? 2 : 1));
+}
+inline void Unmark(btCollisionObject* o) {
+    o->setUserIndex2(0);
+}
+
+// The one collider a Bullet object stands for whatever the contact's child index; null for a
+// compound of several and for foreign objects.
+inline ColliderRec* SoleRecordOf(const btCollisionObject* o) {
+    if (!IsOurs(o)) return nullptr;
+    if (o->getUserIndex() == PhysicsWorld::kObjectTag)
+        return static_cast<ColliderRec*>(o->getUserPointer());
+    auto* b = static_cast<BodyRec*>(o->getUserPointer());
+    return b->children.size() == 1 ? b->children[0] : nullptr;
 }
 
 // The rigid body a Bullet object is part of (the body itself, or one of its triggers); null for

@@ -24,6 +24,16 @@ void PhysicsWorld::SyncTransforms() {
 // Compares every body and collider with what the world last saw. Only records are visited,
 // never the rest of the scene.
 void PhysicsWorld::DetectChanges() {
+    // Bodies usually share a parent (a level's balls): its chain is hashed once per pass.
+    const Transform* lastParent = nullptr;
+    uint64_t lastParentSig = 0;
+    auto parentSig = [&](const Transform* p) {
+        if (!p || p != lastParent) {
+            lastParent = p;
+            lastParentSig = ChainSignature(p);
+        }
+        return lastParentSig;
+    };
     for (auto& bp : bodies_) {
         BodyRec& b = *bp;
         if (b.needsBuild) {
@@ -38,7 +48,7 @@ void PhysicsWorld::DetectChanges() {
             b.layer = layer;
             RefreshFilter(b.body.get(), layer);
         }
-        if (t->version() == b.ownVersion && ChainSignature(t->parent()) == b.parentSig) continue;
+        if (t->version() == b.ownVersion && parentSig(t->parent()) == b.parentSig) continue;
         b.needsPose = true;
     }
     for (auto& cp : colliders_) {

@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -198,24 +200,43 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& j, const std::string& name, Field
 
 std::shared_ptr<Texture> TextureFromBytes(const std::string& name, const uint8_t* data,
                                           size_t size) {
-    if (!data || size == 0 || size > (1u << 30)) {
+    if (!data || size == 0 || size > kMaxTextureFileBytes) {
         Log::Warn("texture '{}': no data", name);
         return nullptr;
     }
+    // The game ships PNG only; any other format stb could read is one more decoder to attack.
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature)) {
+        Log::Warn("texture '{}': not a PNG file", name);
+        return nullptr;
+    }
+    // The size from the header, before any pixel is decoded: a few hundred bytes may claim an
+    // image of gigabytes.
     int w = 0, h = 0, comp = 0;
-    stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &comp)) {
+        Log::Warn("texture '{}': not a readable image ({})", name, stbi_failure_reason());
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxTextureSide || h > kMaxTextureSide ||
+        int64_t(w) * h > kMaxTexturePixels) {
+        Log::Warn("texture '{}': size {}x{} refused (at most {} a side, {} pixels)", name, w, h,
+                  kMaxTextureSide, kMaxTexturePixels);
+        return nullptr;
+    }
+    int dw = 0, dh = 0;
+    stbi_uc* px = stbi_load_from_memory(data, int(size), &dw, &dh, &comp, 4);
     if (!px) {
         Log::Warn("texture '{}': not a readable image ({})", name, stbi_failure_reason());
         return nullptr;
     }
     std::shared_ptr<Texture> t;
-    if (w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+    if (dw == w && dh == h) {
         t = Texture::FromPixels(w, h, px);
         t->name = name;
         t->wrapMode = WrapMode::Repeat;
         t->mipmaps = true;
     } else {
-        Log::Warn("texture '{}': size {}x{} refused", name, w, h);
+        Log::Warn("texture '{}': decoded as {}x{}, its header says {}x{}", name, dw, dh, w, h);
     }
     stbi_image_free(px);
     return t;
@@ -231,20 +252,27 @@ std::shared_ptr<Material> LoadMaterialAsset(const std::string& path) {
 }
 
 std::shared_ptr<Texture> LoadTextureAsset(const std::string& path) {
-    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-        auto file = Resources::FileFor(path, ext);
-        if (file.empty()) {
-            Log::Warn("texture: refused resource path '{}'", path);
-            return nullptr;
-        }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-        return TextureFromBytes(path, bytes.data(), bytes.size());
+    auto file = Resources::FileFor(path, ".png");
+    if (file.empty()) {
+        Log::Warn("texture: refused resource path '{}'", path);
+        return nullptr;
     }
-    Log::Warn("texture: no image file for '{}'", path);
-    return nullptr;
+    std::error_code ec;
+    const uintmax_t length = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    if (ec || !in) {
+        Log::Warn("texture: no image file for '{}'", path);
+        return nullptr;
+    }
+    // A huge file is refused without being read.
+    if (length > kMaxTextureFileBytes) {
+        Log::Warn("texture '{}': a file of {} bytes refused", path, length);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(length);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length));
+    bytes.resize(size_t(in.gcount()));
+    return TextureFromBytes(path, bytes.data(), bytes.size());
 }
 
 std::shared_ptr<Mesh> LoadMeshAsset(const std::string& path) {

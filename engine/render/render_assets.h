@@ -4,7 +4,7 @@
 //             "mainTexture": "Textures/x", "renderQueue": -1, "ints": {"_ZWrite": 1},
 //             "floats": {"_Mode": 0}, "colors": {"_MainTex_ST": [1, 1, 0, 0]},
 //             "keywords": ["_ALPHABLEND_ON"]}
-//   Texture   "<path>.png" (or .jpg), RGBA.
+//   Texture   "<path>.png", RGBA (PNG only: what the game ships).
 //   Mesh      "<path>.json": {"vertices": [[x, y, z]...], "triangles": [...] or
 //             "submeshes": [[...], [...]], "uv", "normals" (computed when missing), "colors"}
 //             or a procedural shape {"primitive": "Box" | "Sphere" | "Capsule" | "Cylinder" |
@@ -12,6 +12,8 @@
 //             "height", "segments", "rings", "subdivisions", "path", "sides", "outline",
 //             "depth"}.
 // Malformed files give one log line naming the file and a null asset.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,7 +27,13 @@ namespace engine {
 std::shared_ptr<Material> MaterialFromJson(const Json& j, const std::string& name,
                                            FieldContext& ctx);
 std::shared_ptr<Mesh> MeshFromJson(const Json& j, const std::string& name, FieldContext& ctx);
-// Decodes PNG / JPEG bytes; null plus a log line when they are not an image.
+// Bounds of a texture file, checked from its header before any pixel is decoded.
+inline constexpr int kMaxTextureSide = 16384;
+inline constexpr int64_t kMaxTexturePixels = int64_t(8192) * 8192;
+inline constexpr size_t kMaxTextureFileBytes = size_t(64) << 20;
+// Decodes PNG bytes; null plus one log line when they are not a PNG, claim a size past the
+// bounds, or do not decode to the size they claim.
+
 std::shared_ptr<Texture> TextureFromBytes(const std::string& name, const uint8_t* data,
                                           size_t size);
 

@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -30,8 +33,28 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!stbi_write_png(path.c_str(), w, h, 4, rows.data(), w * 4)) {
-        Log::Error("screenshot: cannot write '{}'", path);
+    // Through our own file: stb's file writer does not check its writes, and a full disk would
+    // pass for a written picture.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log::Error("screenshot: cannot write '{}': {}", path, std::strerror(errno));
+        return false;
+    }
+    struct Out {
+        std::FILE* file;
+        int error = 0;  // errno of the first write that failed
+    } out{file};
+    auto write = [](void* context, void* data, int size) {
+        auto* o = static_cast<Out*>(context);
+        if (!o->error && std::fwrite(data, 1, size_t(size), o->file) != size_t(size))
+            o->error = errno ? errno : EIO;
+    };
+    bool encoded = stbi_write_png_to_func(write, &out, w, h, 4, rows.data(), w * 4) != 0;
+    if (std::fflush(file) != 0 && !out.error) out.error = errno;
+    if (std::fclose(file) != 0 && !out.error) out.error = errno;
+    if (!encoded || out.error) {
+        Log::Error("screenshot: cannot write '{}': {}", path,
+                   out.error ? std::strerror(out.error) : "the picture could not be encoded");
         return false;
     }
     Log::Info("screenshot: wrote {}x{} to '{}'", w, h, path);

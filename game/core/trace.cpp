@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -22,14 +25,26 @@ bool Trace::Open(const std::string& path) {
     Close();
     Trace& t = e->Service<Trace>();
     t.file_ = std::fopen(path.c_str(), "wb");
+    t.path_ = path;
+    t.failed_ = false;
     if (!t.file_) engine::Log::Error("trace: cannot write '{}'", path);
     return t.file_ != nullptr;
 }
 
-void Trace::Close() {
+bool Trace::Close() {
     Trace* t = Current();
-    if (t && t->file_) std::fclose(t->file_);
-    if (t) t->file_ = nullptr;
+    if (!t) return true;
+    if (t->file_ && std::fclose(t->file_) != 0 && !t->failed_) {
+        t->failed_ = true;
+        engine::Log::Error("trace: writing '{}' failed: {}", t->path_, std::strerror(errno));
+    }
+    t->file_ = nullptr;
+    return !t->failed_;
+}
+
+bool Trace::Failed() {
+    Trace* t = Current();
+    return t && t->failed_;
 }
 
 bool Trace::IsOpen() {
@@ -58,8 +73,13 @@ void Trace::Write(const std::string& event, const Fields& fields) {
     std::FILE* f = t ? t->file_ : nullptr;
     if (!f) return;
     std::string line = Line(event, fields) + "\n";
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fflush(f);
+    // Flushed line by line, so a full disk is seen at the line it hits, and only once.
+    if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fflush(f) != 0) {
+        engine::Log::Error("trace: writing '{}' failed: {}", t->path_, std::strerror(errno));
+        std::fclose(f);
+        t->file_ = nullptr;
+        t->failed_ = true;
+    }
 }
 
 }  // namespace game

@@ -22,8 +22,11 @@ class Trace : public engine::Service {
     using Fields = std::vector<std::pair<std::string, nlohmann::json>>;
     // False (with a log line) when the file cannot be written.
     static bool Open(const std::string& path);
-    static void Close();
+    // False when a line could not be written (a full disk), or the file not closed cleanly.
+    static bool Close();
     static bool IsOpen();
+    // A line could not be written (one log line said so); the trace stopped there.
+    static bool Failed();
     static void Write(const std::string& event, const Fields& fields);
     // The line Write would write now (for tests).
     static std::string Line(const std::string& event, const Fields& fields);
@@ -31,6 +34,8 @@ class Trace : public engine::Service {
   private:
     static Trace* Current();
     std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
 };
 
 }  // namespace game

@@ -46,9 +46,30 @@ TEST(Cli, ExitCodesAndOneLineRefusals) {
         {"--headless --frames 3 --screenshot a.png", 2, "--screenshot"},
         {"--screenshot a.png", 2, "--screenshot"},
         {"--headless --input /no/such/file", 2, "--input"},
+        // Values past their range or not plainly written: refused, never wrapped or guessed.
+        {"--headless --window 4294967360x960", 2, "--window"},
+        {"--headless --window 540x-960", 2, "--window"},
+        {"--headless --seed 010", 2, "--seed"},
+        {"--headless --seed ''", 2, "--seed"},
+        {"--headless --seed xyz", 2, "--seed"},
+        {"--headless --seed 4294967296", 2, "--seed"},
+        {"--headless --seed -1", 2, "--seed"},
+        {"--headless --frames 1 --seed 4294967295", 0, nullptr},
+        {"--headless --frames 1 --seed 0", 0, nullptr},
+        {"--headless --data-dir ''", 2, "--data-dir"},
+        {"--headless --data-dir /tmp/linesword-cli-file", 2, "--data-dir"},
+        {"--headless --data-dir /tmp/linesword-cli-file/sub", 2, "--data-dir"},
+        {"--headless --frames 1 --log /tmp/linesword-cli-missing/dir/x.log", 2, "--log"},
+        {"--headless --frames 1 --log /tmp/linesword-cli-file/x.log", 2, "--log"},
     };
+    // A regular file, which can never be a folder; a folder that is not there.
+    std::ofstream("/tmp/linesword-cli-file") << "x";
+    fs::remove_all("/tmp/linesword-cli-missing");
     for (auto& r : rows) {
-        GameOutput run = RunCli(r.args);
+        // Rows that name their own data folder get no other.
+        GameOutput run = std::string(r.args).find("--data-dir") != std::string::npos
+                             ? RunGameWithOutput(r.args)
+                             : RunCli(r.args);
         EXPECT_EQ(run.code, r.code) << r.args;
         if (r.code != 2) continue;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
@@ -57,6 +78,16 @@ TEST(Cli, ExitCodesAndOneLineRefusals) {
         EXPECT_TRUE(run.out.empty()) << r.args;
     }
     EXPECT_FALSE(fs::exists("/tmp/never-made"));
+    EXPECT_FALSE(fs::exists("/tmp/linesword-cli-missing"));
+    fs::remove("/tmp/linesword-cli-file");
+}
+
+// The refusal says what was wrong with the value.
+TEST(Cli, BadSeedAndWindowSayWhatIsExpected) {
+    GameOutput seed = RunCli("--headless --seed xyz");
+    EXPECT_NE(seed.err.find("plain decimal number"), std::string::npos) << seed.err;
+    GameOutput window = RunCli("--headless --window 4294967360x960");
+    EXPECT_NE(window.err.find("between 64 and 8192"), std::string::npos) << window.err;
 }
 
 // --help lists every option with what it does.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/prefs.h"
@@ -96,6 +97,25 @@ TEST_F(Replay, MalformedInputFileExitsWithCodeTwo) {
     EXPECT_EQ(
         RunGame("--headless --frames 5 --data-dir " + dir.string() + " --input " + input.string()),
         2);
+}
+
+// A replay past its bounds is refused at the line that passes them, read no further: an endless
+// source (/dev/zero) ends at once, and a well-formed record padded past 64 KiB is named.
+TEST_F(Replay, InputPastItsBoundsIsRefusedAtThatLine) {
+    fs::path padded = dir / "padded.jsonl";
+    std::ofstream(padded) << "{\"frame\":1,\"type\":\"down\",\"x\":1,\"y\":1}\n"
+                          << "{\"frame\":2,\"type\":\"up\",\"x\":1,\"y\":1,\"pad\":\""
+                          << std::string(70000, 'a') << "\"}\n";
+    const std::pair<std::string, const char*> rows[] = {
+        {"/dev/zero", "refused at line 1:"},
+        {padded.string(), "refused at line 2:"},
+    };
+    for (const auto& [input, line] : rows) {
+        GameOutput run = RunGameWithOutput("--headless --frames 5 --data-dir " +
+                                           (dir / "data").string() + " --input " + input);
+        EXPECT_EQ(run.code, 2) << input;
+        EXPECT_NE(run.err.find(line), std::string::npos) << input << ": " << run.err;
+    }
 }
 
 // The home bar in a real window (an offscreen GL context, no display needed), read back: level

@@ -16,6 +16,14 @@ inline int RunGame(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The whole of a file ("" when it cannot be read).
+inline std::string ReadWholeFile(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
 // A run with what it printed.
 struct GameOutput {
     int code = -1;
@@ -27,19 +35,13 @@ inline GameOutput RunGameWithOutput(const std::string& args) {
     static int runs = 0;
     fs::path base = fs::temp_directory_path() /
                     ("ls-run-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
-    auto slurp = [](const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    };
     std::string cmd = std::string(LINESWORD_BIN) + " " + args + " >" + base.string() + ".out 2>" +
                       base.string() + ".err";
     int status = std::system(cmd.c_str());
     GameOutput r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(base.string() + ".out");
-    r.err = slurp(base.string() + ".err");
+    r.out = ReadWholeFile(base.string() + ".out");
+    r.err = ReadWholeFile(base.string() + ".err");
     fs::remove(base.string() + ".out");
     fs::remove(base.string() + ".err");
     return r;

@@ -366,4 +366,50 @@ TEST(FrameOrder, SystemsRunAtTheirPhaseInOrder) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "early"), 1);
 }
 
+// Scripts whose class leaves a per-frame hook to the base version stop being called for it;
+// those that answer keep their calls in creation order, clones included.
+struct UpdateOnly : Script {
+    ENGINE_COMPONENT(UpdateOnly)
+    std::string label;
+    void Update() override { CallLog().push_back(label + ".Update"); }
+};
+struct Marker : Script {
+    ENGINE_COMPONENT(Marker)
+};
+
+TEST(FrameOrder, HooksAScriptDoesNotAnswerAreNoLongerCalled) {
+    Engine e;
+    auto hooked = [&] {
+        return std::vector<size_t>{e.hookScriptCount(ScriptHook::FixedUpdate),
+                                   e.hookScriptCount(ScriptHook::Update),
+                                   e.hookScriptCount(ScriptHook::LateUpdate)};
+    };
+    auto* g = GameObject::Create("g");
+    g->AddComponent<Marker>();
+    g->AddComponent<UpdateOnly>()->label = "a";
+    AddProbe(g, "p");
+    auto* clone = Instantiate(g);
+    clone->GetComponent<UpdateOnly>()->label = "b";
+    clone->GetComponent<Probe>()->label = "q";
+    EXPECT_EQ(hooked(), (std::vector<size_t>{6, 6, 6}));
+    e.Frame(0.02);  // Start, then every hook once
+    e.Frame(0.02);  // the hooks left to the base are seen and dropped at the end of the frame
+    EXPECT_EQ(hooked(), (std::vector<size_t>{2, 4, 2}));
+    CallLog().clear();
+    e.Frame(0.02);
+    EXPECT_EQ(CallLog(),
+              (std::vector<std::string>{"p.FixedUpdate", "q.FixedUpdate", "a.Update", "p.Update",
+                                        "b.Update", "q.Update", "p.LateUpdate", "q.LateUpdate"}));
+    // A script added later comes after them; one destroyed leaves every list.
+    auto* late = GameObject::Create("late");
+    late->AddComponent<UpdateOnly>()->label = "c";
+    Destroy(g);
+    e.Frame(0.02);
+    CallLog().clear();
+    e.Frame(0.02);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"q.FixedUpdate", "b.Update", "q.Update",
+                                                   "c.Update", "q.LateUpdate"}));
+    EXPECT_EQ(hooked(), (std::vector<size_t>{1, 3, 1}));
+}
+
 }  // namespace

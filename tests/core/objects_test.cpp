@@ -219,4 +219,52 @@ TEST(Messages, SendMessageReachesAnsweringScripts) {
     EXPECT_FALSE(g->SendMessage("Unknown"));
 }
 
+// Notes in OnDisable whether an object reads as being destroyed.
+struct Watch : Script {
+    ENGINE_COMPONENT(Watch)
+    bool* seen = nullptr;
+    Handle<GameObject> look;
+    void OnDisable() override { *seen = look && look->IsDestroying(); }
+};
+
+// IsDestroying is cached; every change that can move the answer must reach the cache: a mark
+// on an ancestor after the child answered, a move out from under a marked parent and back, a
+// new object made under a marked one, an immediate destroy of an ancestor.
+TEST(Handles, IsDestroyingFollowsMarksAndMovesAfterItWasAsked) {
+    Engine e;
+    auto* root = GameObject::Create("root");
+    auto* parent = GameObject::Create("parent", root->transform());
+    auto* child = GameObject::Create("child", parent->transform());
+    auto* other = GameObject::Create("other");
+    Component* part = child->AddComponent<Linker>();
+    EXPECT_FALSE(child->IsDestroying());
+    EXPECT_FALSE(part->IsDestroying());
+    Destroy(root);
+    EXPECT_TRUE(child->IsDestroying());
+    EXPECT_TRUE(part->IsDestroying());
+    child->transform()->SetParent(other->transform());
+    EXPECT_FALSE(child->IsDestroying());
+    EXPECT_FALSE(part->IsDestroying());
+    child->transform()->SetParent(parent->transform());
+    EXPECT_TRUE(child->IsDestroying());
+    EXPECT_TRUE(Instantiate(other, parent->transform())->IsDestroying());
+    EXPECT_TRUE(GameObject::Create("made", parent->transform())->IsDestroying());
+    // Moved out again before the frame ends: it survives its old tree.
+    child->transform()->SetParent(other->transform());
+    Handle<GameObject> kept(child);
+    e.Frame(0.01);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(child->IsDestroying());
+
+    // Being torn down at once counts too, for callbacks that run inside it.
+    bool seen = false;
+    auto* grandchild = GameObject::Create("grandchild", child->transform());
+    EXPECT_FALSE(grandchild->IsDestroying());
+    auto* w = grandchild->AddComponent<Watch>();
+    w->seen = &seen;
+    w->look = grandchild;
+    DestroyImmediate(other);
+    EXPECT_TRUE(seen);
+}
+
 }  // namespace

@@ -17,6 +17,12 @@ int UiPackageTarget(const uint8_t* data, size_t size);
 int InputReplayTarget(const uint8_t* data, size_t size);
 // A command line: arguments separated by NUL bytes (or newlines) after the program name.
 int OptionsTarget(const uint8_t* data, size_t size);
+// A mesh or material file: loaded as each, then drawn (culled and sorted) by a camera.
+int MeshMaterialTarget(const uint8_t* data, size_t size);
+// An animation clip or controller: loaded as each and every state played on its bones.
+int AnimTarget(const uint8_t* data, size_t size);
+// A level layout in place of the first one, played by the stroke bot through the ball phase.
+int LevelTarget(const uint8_t* data, size_t size);
 
 struct Target {
     std::string_view name;  // also the folder of its corpus and regression cases
@@ -27,6 +33,9 @@ inline constexpr Target kTargets[] = {
     {"ui_package", UiPackageTarget},
     {"input_replay", InputReplayTarget},
     {"options", OptionsTarget},
+    {"mesh_material", MeshMaterialTarget},
+    {"anim", AnimTarget},
+    {"level", LevelTarget},
 };
 
 }  // namespace fuzz

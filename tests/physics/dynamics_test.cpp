@@ -486,6 +486,27 @@ TEST(Dynamics, BulletBodyAndRemovalListener) {
     EXPECT_EQ(env.world().bodyCount(), 0);
 }
 
+// Materials are combined once per contact point; a material changed while a box rests on a
+// ramp must still count from the next step: grippy, it stays; on ice, it slides.
+TEST(Dynamics, AMaterialChangedDuringAContactCountsAtOnce) {
+    Env env;
+    GameObject* ramp = StaticBox("ramp", Vec3(0, -0.5f, 0), Vec3(10, 1, 4), Vec3(0, 0, 15));
+    GameObject* box = GameObject::Create("box");
+    box->transform()->SetPosition(Vec3(0, 0.02f, 0));
+    box->transform()->SetEulerAngles(Vec3(0, 0, 15));
+    box->AddComponent<engine::BoxCollider>()->SetSize(Vec3(0.5f));
+    box->AddComponent<engine::Rigidbody>();
+    env.Step(50);
+    const Vec3 rested = box->transform()->position();
+    env.Step(10);
+    EXPECT_NEAR(glm::length(box->transform()->position() - rested), 0.0f, 0.005f);
+    engine::PhysicMaterial ice;
+    ice.friction = 0.0f;
+    for (GameObject* g : {ramp, box}) g->GetComponent<engine::BoxCollider>()->SetMaterial(ice);
+    env.Step(20);
+    EXPECT_GT(glm::length(box->transform()->position() - rested), 0.05f);
+}
+
 TEST(Dynamics, SameSceneGivesSameResult) {
     auto run = [] {
         Env env;

@@ -436,4 +436,65 @@ TEST(Collisions, ScriptsHearWhatTheyAnswerAndPairsNobodyAnswersAreDropped) {
     }
 }
 
+// A pair nobody answered is passed over from the caches alone; whatever can make someone
+// answer it must be seen at once: a listener added to either side, a collider moved under a
+// body whose object listens, or a listening collider moved under the silent body (no component
+// list changes in the last two).
+TEST(Collisions, APassedOverPairIsHeardOnceSomeoneAnswersIt) {
+    struct Row {
+        const char* name;
+        // Makes someone answer the resting pair; its Enter is counted in *n.
+        std::function<void(GameObject* ground, GameObject* ball, GameObject* other,
+                           GameObject* loose, int* n)>
+            change;
+    };
+    const std::vector<Row> rows = {
+        {"listener on the ball", [](GameObject*, GameObject* ball, GameObject*, GameObject*,
+                                    int* n) { ball->AddComponent<EnterOnly>()->count = n; }},
+        {"listener on the ground", [](GameObject* ground, GameObject*, GameObject*, GameObject*,
+                                      int* n) { ground->AddComponent<EnterOnly>()->count = n; }},
+        {"collider moved under a listening body",
+         [](GameObject*, GameObject* ball, GameObject* other, GameObject*, int*) {
+             ball->transform()->GetChild(0)->SetParent(other->transform());
+         }},
+        {"listening collider moved under the silent body",
+         [](GameObject*, GameObject* ball, GameObject*, GameObject* loose, int*) {
+             loose->transform()->SetParent(ball->transform());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int count = 0;
+        auto env = std::make_unique<Env>();
+        GameObject* ground = StaticBox("ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+        ground->AddComponent<PartialScript>();
+        // The ball touches the ground with a collider of a child object.
+        GameObject* ball = GameObject::Create("ball");
+        ball->transform()->SetPosition(Vec3(0, 0.6f, 0));
+        ball->AddComponent<engine::Rigidbody>();
+        ball->AddComponent<PartialScript>();
+        GameObject* shape = GameObject::Create("shape", ball->transform());
+        shape->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+        // A body floating above, touching nothing, whose object listens.
+        GameObject* other = Ball("other", Vec3(3, 3, 0));
+        Body(other)->SetUseGravity(false);
+        other->AddComponent<EnterOnly>()->count = &count;
+        // A listening static collider on the ground beside the ball (static pairs never report).
+        GameObject* loose = GameObject::Create("loose");
+        loose->transform()->SetPosition(Vec3(1, 0.25f, 0));
+        loose->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+        loose->AddComponent<EnterOnly>()->count = &count;
+        // Landing, lifted, landing again: by then both marker scripts are known to answer
+        // nothing, and the resting pair is passed over.
+        env->Step(40);
+        Body(ball)->SetVelocity(Vec3(0, 3, 0));
+        env->Step(60);
+        ASSERT_EQ(env->world().trackedContactPairs(), 0u);
+        ASSERT_EQ(count, 0);
+        row.change(ground, ball, other, loose, &count);
+        env->Step(5);
+        EXPECT_EQ(count, 1);
+    }
+}
+
 }  // namespace
