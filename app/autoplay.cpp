@@ -87,6 +87,18 @@ bool Autoplay::Tick() {
 
 // At the home bar, before the start area is tapped: one upgrade when the money allows it.
 bool Autoplay::Shop() {
+    // A reward the last run left unpaid is offered before the home bar: the bot takes it, and
+    // lets the home bar settle once the screen is gone.
+    // (Asked only while it shows: asking for a window never made logs a line.)
+    if (auto* owed = wm().WndIsShowing("EndCom")
+                         ? dynamic_cast<game::SucWnd*>(wm().GetWndByResName("EndCom"))
+                         : nullptr) {
+        if (owed->isClicked || owed->isHiding())
+            phaseFrames_ = 0;
+        else if (phaseFrames_ >= kSettleFrames && owed->claimBtn)
+            TapOn(owed->claimBtn.Get());
+        return false;
+    }
     auto* home = dynamic_cast<game::GameCom*>(wm().GetWndByResName("GameCom"));
     uikit::GGraph* start = home ? home->startBtn.Get() : nullptr;
     if (!Up("GameCom") || !start || !game::LevelManager::Instance().LevelPrefab ||

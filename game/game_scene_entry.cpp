@@ -10,6 +10,7 @@
 #include "game/level/level_manager.h"
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
+#include "game/ui/screens/suc_wnd.h"
 #include "game/ui/screens/tips_wnd.h"
 #include "game/ui/screens/touch_wnd.h"
 #include "uikit/groot.h"
@@ -50,7 +51,8 @@ void GameSceneEntry::OnStart(const Values&) {
     wm.Init();
     wm.CloseAllWindows();
     wm.OpenWnd<TouchWnd>(wnd::TouchWnd);
-    wm.OpenWnd<GameCom>(wnd::GameCom);
+    // A win whose reward an earlier run did not pay offers it first; its screen opens the home bar.
+    if (!SucWnd::OfferPendingReward()) wm.OpenWnd<GameCom>(wnd::GameCom);
     wm.OpenWnd<TipsWnd>(wnd::TipsWnd);
     LevelManager::Instance().ResetLevelData();
 }

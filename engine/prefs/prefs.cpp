@@ -47,6 +47,7 @@ void DropWrite(std::string_view what, std::string_view key) {
         Log::Debug("prefs: store is not open; {} of '{}' dropped", what, key);
 }
 
+// One line per key and process: a value read every frame must not flood the log.
 void WarnOnce(std::string_view key, std::string_view why) {
     State& s = S();
     if (s.warnedKeys.find(key) != s.warnedKeys.end()) return;
@@ -85,11 +86,26 @@ std::optional<double> ParseDouble(const std::string& t) {
     return v;
 }
 
+// A wide number reads as the nearest 32-bit integer: a stored 2^63 - 1 is a very large value,
+// not a missing one. NaN has no nearest integer.
 std::optional<int> IntFromDouble(double d) {
-    if (!std::isfinite(d)) return std::nullopt;
+    if (std::isnan(d)) return std::nullopt;
     double t = std::trunc(d);
-    if (t < double(INT_MIN) || t > double(INT_MAX)) return std::nullopt;
+    if (t < double(INT_MIN)) return INT_MIN;
+    if (t > double(INT_MAX)) return INT_MAX;
     return int(t);
+}
+
+int ClampToInt(int64_t v) {
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
+}
+
+void WarnWide(std::string_view key, std::string stored, int read) {
+    if (stored.size() > 40) stored = stored.substr(0, 40) + "...";  // text of digits only
+    State& s = S();
+    if (s.warnedKeys.find(key) != s.warnedKeys.end()) return;
+    s.warnedKeys.emplace(key);
+    Log::Warn("prefs: '{}' holds {}, outside the 32-bit range; read as {}", key, stored, read);
 }
 
 }  // namespace
@@ -145,21 +161,35 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
     auto v = Read(key);
     if (!v) return defaultValue;
     switch (v->type) {
-        case StoredValue::Type::Int:
-            if (v->i >= INT_MIN && v->i <= INT_MAX) return int(v->i);
-            WarnOnce(key, "holds an integer outside the 32-bit range");
-            return defaultValue;
+        case StoredValue::Type::Int: {
+            const int i = ClampToInt(v->i);
+            if (i != v->i) WarnWide(key, std::to_string(v->i), i);
+            return i;
+        }
         case StoredValue::Type::Float:
-            if (auto i = IntFromDouble(v->f)) return *i;
-            WarnOnce(key, "holds a float that is no 32-bit integer");
+            if (auto i = IntFromDouble(v->f)) {
+                if (std::trunc(v->f) != double(*i)) WarnWide(key, fmt::format("{}", v->f), *i);
+                return *i;
+            }
+            WarnOnce(key, "holds a float that is no number");
             return defaultValue;
         case StoredValue::Type::String:
-            if (auto i = ParseInt(v->s); i && *i >= INT_MIN && *i <= INT_MAX) return int(*i);
+            if (auto i = ParseInt(v->s)) {
+                const int c = ClampToInt(*i);
+                if (c != *i) WarnWide(key, "'" + v->s + "'", c);
+                return c;
+            }
             if (auto d = ParseDouble(v->s))
-                if (auto i = IntFromDouble(*d)) return *i;
+                if (auto i = IntFromDouble(*d)) {
+                    if (std::trunc(*d) != double(*i)) WarnWide(key, "'" + v->s + "'", *i);
+                    return *i;
+                }
             WarnOnce(key, "holds text that is not an integer");
             return defaultValue;
+        case StoredValue::Type::Unusable:
+            break;
     }
+    WarnOnce(key, "holds no int, float or string");
     return defaultValue;
 }
 
@@ -179,7 +209,10 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
             if (auto d = ParseDouble(v->s); d && !std::isnan(*d)) return float(*d);
             WarnOnce(key, "holds text that is not a number");
             return defaultValue;
+        case StoredValue::Type::Unusable:
+            break;
     }
+    WarnOnce(key, "holds no int, float or string");
     return defaultValue;
 }
 
@@ -203,7 +236,10 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
             return fmt::format("{}", float(v->f));
         case StoredValue::Type::String:
             return std::move(v->s);
+        case StoredValue::Type::Unusable:
+            break;
     }
+    WarnOnce(key, "holds no int, float or string");
     return std::string(defaultValue);
 }
 

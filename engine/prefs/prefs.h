@@ -12,18 +12,25 @@
 // Reading a key stored with another kind converts where the meaning is plain, and otherwise
 // yields the default (with one log line per key):
 //   GetInt    of a float: truncated toward zero; of a string: its number if the whole text is
-//             one ("42", "-7", "3.9" -> 3); out of the 32-bit range, NaN or other text: default.
+//             one ("42", "-7", "3.9" -> 3); NaN or other text: default. A number outside the
+//             32-bit range (an int, a float or a text) reads as the nearest end of it.
 //   GetFloat  of an int: the number; of a string: its number if the whole text is one.
 //   GetString of an int or a float: its shortest decimal text ("42", "0.1").
-// The stored value's own SQLite type decides; the kind column is written for inspection.
+// The stored value's own SQLite type decides; the kind column is written for inspection. A
+// blob or NULL reads as the default.
 //
 // Before Open, after Close, or when even a fresh store could not be created, reads return
-// their defaults and writes are logged and dropped. A corrupt file, or one that is not a store
-// of ours, is moved aside as prefs.sqlite.corrupt-<UTC timestamp> (with its -wal/-shm
-// companions), logged, and replaced by an empty store. A file that cannot be reached (locked,
-// a read-only or full disk, no permission) is left as it is: on a read-only disk its values
-// are still read and changes are dropped. Each of these is one log line, and a run of failed
-// writes (a full disk) is one line too. Main thread only.
+// their defaults and writes are logged and dropped. Nothing in the file is trusted: a corrupt
+// file, one that is not a store of ours, or one whose schema holds anything but the game's
+// table and its key index (a trigger, a view, a CHECK, another table) is moved aside as
+// prefs.sqlite.corrupt-<UTC timestamp> (with its -wal/-shm companions) exactly as it was found,
+// logged, and replaced by a fresh store; when its prefs table has the game's columns, the rows
+// SQLite can still read are carried over (of duplicate keys, the last row). A -wal, -shm or
+// -journal beside the store that belongs to another database is moved aside untouched, as
+// prefs.sqlite.foreign-<stamp>-wal and so on, before SQLite could replay it. A file that cannot be
+// reached (locked, a read-only or full disk, no permission) is left as it is: on a read-only disk
+// its values are still read and changes are dropped. Each of these is one log line, and a run of
+// failed writes (a full disk) is one line too. Main thread only.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -3,11 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/prefs/side_files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -28,11 +32,32 @@ constexpr const char* kCreateTable =
 // cover that rarer case; Save() checkpoints, which syncs, for the moments that matter.
 constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 
-// Tables other than SQLite's own, whether one is prefs, and how many of our columns it has.
-constexpr const char* kOurTables =
-    "SELECT count(*), coalesce(sum(name = 'prefs'), 0), "
-    "(SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'kind', 'value')) "
-    "FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+// The game's table as SQLite keeps it in the schema, and the same table without its key, which
+// holds duplicate keys. Any other schema object (a trigger, a view, another table or index)
+// or another table definition (a CHECK, a default, a generated column) is code or data the
+// file brings with it: such a store is never written through.
+constexpr const char* kOurTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value)";
+constexpr const char* kKeylessTableSql = "CREATE TABLE prefs(key TEXT, kind TEXT, value)";
+constexpr const char* kOurIndex = "sqlite_autoindex_prefs_1";
+
+// Text from the file, cut short and with control characters escaped, for a log line.
+std::string Quoted(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 80)) {
+        if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += char(c);
+    }
+    return text.size() > 80 ? out + "..." : out;
+}
+
+// Nothing in the file may run: no trigger, view or schema function is trusted, and the
+// schema cannot be written through the connection.
+void DistrustTheFile(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
 
 // A URI that opens `file` as immutable: SQLite reads it without the -shm and -wal files it
 // could not create on a read-only disk.
@@ -91,6 +116,43 @@ bool MoveAside(const fs::path& file, std::string* asideOut) {
     return true;
 }
 
+// Moves side files that belong to another database to <file>.foreign-<stamp>[-n]-wal (and so
+// on), untouched, before SQLite can replay them into the store. One line says which and why.
+// False when one could not be moved: the store must then not be opened for writing.
+bool SetAsideForeignSideFiles(const fs::path& file) {
+    std::vector<ForeignSideFile> foreign = ForeignSideFiles(file);
+    if (foreign.empty()) return true;
+    // Another copy of the game writing the store can, for a moment, have its -shm a step ahead
+    // of its log: only a verdict that holds a little later is acted on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<ForeignSideFile> again = ForeignSideFiles(file);
+    std::erase_if(foreign, [&](const ForeignSideFile& f) {
+        return std::none_of(again.begin(), again.end(),
+                            [&](const ForeignSideFile& g) { return g.file == f.file; });
+    });
+    if (foreign.empty()) return true;
+    std::string base = file.string() + ".foreign-" + UtcStamp();
+    std::string aside = base;
+    for (int n = 1; Exists(aside + "-wal") || Exists(aside + "-shm") || Exists(aside + "-journal");
+         ++n)
+        aside = base + "-" + std::to_string(n);
+    std::string moved;
+    for (const ForeignSideFile& f : foreign) {
+        const std::string suffix = f.file.string().substr(file.string().size());
+        std::error_code ec;
+        fs::rename(f.file, aside + suffix, ec);
+        if (ec) {
+            Log::Error("prefs: {} does not belong to {} ({}) and cannot be moved aside: {}",
+                       f.file.string(), file.string(), f.why, ec.message());
+            return false;
+        }
+        moved += fmt::format("{}{} ({})", moved.empty() ? "" : ", ", suffix, f.why);
+    }
+    Log::Warn("prefs: side files of another database beside {}: {}; moved aside untouched to {}",
+              file.string(), moved, aside + "-*");
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
@@ -107,10 +169,15 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
 
     Failure f = Failure::Broken;
     std::error_code typeEc;
-    if (Exists(file) && !fs::is_regular_file(file, typeEc))
+    if (Exists(file) && !fs::is_regular_file(file, typeEc)) {
         store->reason_ = "not a file";  // a folder in its place: moved aside like garbage
-    else
+    } else if (!SetAsideForeignSideFiles(file)) {
+        // Opened for writing, SQLite would replay the foreign file: read the store alone.
+        store->reason_ = "a side file of another database is in the way";
+        f = Failure::Unreachable;
+    } else {
         f = store->Init(file, false);
+    }
     if (f == Failure::None) {
         if (store->readOnly_)
             Log::Warn("prefs: {} is read-only: stored values are read, changes will not be kept",
@@ -143,6 +210,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
         return nullptr;
     }
     std::string why = store->reason_;
+    const bool keepRows = store->keepRows_;
     std::string aside;
     if (!MoveAside(file, &aside)) {
         Log::Error(
@@ -160,11 +228,71 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dir) {
             file.string(), why, aside, store->reason_);
         return nullptr;
     }
-    Log::Error(
-        "prefs: {} was unreadable or corrupt ({}); moved aside to {} and replaced by an "
-        "empty store",
-        file.string(), why, aside);
+    if (!keepRows) {
+        Log::Error(
+            "prefs: {} was unreadable or corrupt ({}); moved aside to {} and replaced by an "
+            "empty store",
+            file.string(), why, aside);
+        return store;
+    }
+    const CarriedOver kept = store->CarryOver(aside);
+    std::string rows = fmt::format("{} of its values", kept.keys);
+    if (kept.rows > kept.keys)
+        rows += fmt::format(" ({} rows: the last row of each key kept)", kept.rows);
+    if (kept.skipped > 0) rows += fmt::format("; rows without a value left out: {}", kept.skipped);
+    if (!kept.complete) rows += ", as far as it could still be read";
+    Log::Error("prefs: {} was unusable ({}); moved aside to {}; a fresh store keeps {}",
+               file.string(), why, aside, rows);
     return store;
+}
+
+PrefsStore::CarriedOver PrefsStore::CarryOver(const fs::path& from) {
+    CarriedOver out;
+    sqlite3* src = nullptr;
+    // Read only: the file moved aside stays exactly as it was found.
+    if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(src);
+        out.complete = false;
+        return out;
+    }
+    DistrustTheFile(src);
+    sqlite3_stmt* st = nullptr;
+    int rc =
+        sqlite3_prepare_v2(src, "SELECT key, value FROM prefs ORDER BY rowid", -1, &st, nullptr);
+    std::set<std::string, std::less<>> keys;
+    if (rc == SQLITE_OK && Begin(1)) {
+        // In the order the rows were written, so that of duplicate keys the last one stays.
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++out.rows;
+            StoredValue v;
+            const int type = sqlite3_column_type(st, 1);
+            if (sqlite3_column_type(st, 0) != SQLITE_TEXT ||
+                (type != SQLITE_INTEGER && type != SQLITE_FLOAT && type != SQLITE_TEXT)) {
+                ++out.skipped;
+                continue;
+            }
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                            size_t(sqlite3_column_bytes(st, 0)));
+            if (type == SQLITE_INTEGER) {
+                v.i = sqlite3_column_int64(st, 1);
+            } else if (type == SQLITE_FLOAT) {
+                v.type = StoredValue::Type::Float;
+                v.f = sqlite3_column_double(st, 1);
+            } else {
+                v.type = StoredValue::Type::String;
+                v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                           size_t(sqlite3_column_bytes(st, 1)));
+            }
+            if (Write(key, v)) keys.insert(std::move(key));
+        }
+        Release(1);
+    }
+    out.complete = rc == SQLITE_DONE;
+    out.rows -= out.skipped;
+    out.keys = int(keys.size());
+    sqlite3_finalize(st);
+    sqlite3_close(src);
+    return out;
 }
 
 PrefsStore::~PrefsStore() {
@@ -180,30 +308,35 @@ void PrefsStore::Finalize() {
     db_ = nullptr;
 }
 
+PrefsStore::Failure PrefsStore::FailureOf(int rc) {
+    switch (rc & 0xff) {
+        // A lock held by someone else or no memory is not the file's fault.
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+            return Failure::Busy;
+        // Nor is a disk that is read-only, full or failing, or a permission: the file itself
+        // may be fine, and moving it aside would hide the player's progress.
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+            return Failure::Unreachable;
+        default:
+            return Failure::Broken;
+    }
+}
+
 PrefsStore::Failure PrefsStore::Init(const fs::path& file, bool frozen) {
     readOnly_ = frozen;
     auto fail = [&](int rc, const char* what) {
         reason_ = fmt::format("{} failed: {} ({})", what,
                               db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), rc);
-        switch (rc & 0xff) {
-            // A lock held by someone else or no memory is not the file's fault.
-            case SQLITE_BUSY:
-            case SQLITE_LOCKED:
-            case SQLITE_NOMEM:
-                return Failure::Busy;
-            // Nor is a disk that is read-only, full or failing, or a permission: the file
-            // itself may be fine, and moving it aside would hide the player's progress.
-            case SQLITE_CANTOPEN:
-            case SQLITE_READONLY:
-            case SQLITE_PERM:
-            case SQLITE_AUTH:
-            case SQLITE_IOERR:
-            case SQLITE_FULL:
-                return Failure::Unreachable;
-            default:
-                // A frozen file is only read when the normal open failed: never moved aside.
-                return frozen ? Failure::Unreachable : Failure::Broken;
-        }
+        Failure f = FailureOf(rc);
+        // A frozen file is only read when the normal open failed: never moved aside.
+        return frozen && f == Failure::Broken ? Failure::Unreachable : f;
     };
 
     int rc = frozen ? sqlite3_open_v2(FrozenUri(file).c_str(), &db_,
@@ -213,27 +346,19 @@ PrefsStore::Failure PrefsStore::Init(const fs::path& file, bool frozen) {
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_busy_timeout(db_, 1000);
 
-    // The first statements read the header, so garbage shows up here. They only read: a file
-    // that turns out not to be ours is moved aside exactly as it was found.
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db_, kOurTables, -1, &st, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "read");
-    rc = sqlite3_step(st);
-    int tables = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-    int ours = rc == SQLITE_ROW ? sqlite3_column_int(st, 1) : 0;
-    int columns = rc == SQLITE_ROW ? sqlite3_column_int(st, 2) : 0;
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) return fail(rc, "read");
-    if (tables > 0 && ours == 0) {
-        // Adding our table to another program's database would mix its data with ours.
-        reason_ = "a database of other tables, not a preference store";
-        return frozen ? Failure::Unreachable : Failure::Broken;
-    }
-    if (ours == 1 && columns != 3) {
-        reason_ = "its prefs table has other columns";
-        return frozen ? Failure::Unreachable : Failure::Broken;
-    }
+    DistrustTheFile(db_);
+    // Until the file has passed every check, closing must not checkpoint its log into it: a
+    // file that turns out not to be ours is moved aside exactly as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    // The first statement reads the header and the schema, so garbage shows up here. Nothing
+    // is written before the schema is known to be the game's alone.
+    keepRows_ = false;
+    bool hasTable = false;
+    if (Failure f = CheckSchema(&hasTable); f != Failure::None)
+        return frozen ? Failure::Unreachable : f;
+
+    sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "integrity check");
     rc = sqlite3_step(st);
@@ -248,6 +373,8 @@ PrefsStore::Failure PrefsStore::Init(const fs::path& file, bool frozen) {
         reason_ = "integrity check failed: " + verdict;
         return frozen ? Failure::Unreachable : Failure::Broken;
     }
+    if (!reason_.empty()) return frozen ? Failure::Unreachable : Failure::Broken;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     if (!frozen) {
         rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
@@ -266,7 +393,7 @@ PrefsStore::Failure PrefsStore::Init(const fs::path& file, bool frozen) {
         rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "create table");
         readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
-    } else if (ours == 0) {
+    } else if (!hasTable) {
         reason_ = "no prefs table to read";
         return Failure::Unreachable;
     }
@@ -289,6 +416,55 @@ PrefsStore::Failure PrefsStore::Init(const fs::path& file, bool frozen) {
         if (rc != SQLITE_OK) return fail(rc, "schema");
     }
     return Failure::None;
+}
+
+// Reads the schema. Sets reason_ when the store must not be used as it is (the caller runs the
+// integrity check first when the table itself is sound, so that the line says the worst), and
+// keepRows_ when its prefs table has the game's columns and nothing of its own that could run
+// when its rows are read.
+PrefsStore::Failure PrefsStore::CheckSchema(bool* hasTable) {
+    reason_.clear();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st,
+                                nullptr);
+    std::string tableSql, other;
+    int otherTables = 0;
+    auto text = [&](int col) {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               size_t(sqlite3_column_bytes(st, col)))
+                 : std::string();
+    };
+    while (st && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::string type = text(0), name = text(1), table = text(2);
+        if (type == "table" && name == "prefs") {
+            *hasTable = true;
+            tableSql = text(3);
+        } else if (!(type == "index" && name == kOurIndex && table == "prefs" &&
+                     sqlite3_column_type(st, 3) == SQLITE_NULL)) {
+            if (other.empty()) other = fmt::format("{} '{}'", Quoted(type), Quoted(name));
+            if (type == "table") ++otherTables;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        reason_ = fmt::format("read failed: {} ({})", sqlite3_errmsg(db_), rc);
+        return FailureOf(rc);
+    }
+    if (!*hasTable && otherTables > 0) {
+        // Adding our table to another program's database would mix its data with ours.
+        reason_ = "a database of other tables, not a preference store";
+        return Failure::Broken;
+    }
+    keepRows_ = tableSql == kOurTableSql || tableSql == kKeylessTableSql;
+    if (!other.empty())
+        reason_ = fmt::format("it holds {} besides the game's table and index", other);
+    else if (*hasTable && tableSql == kKeylessTableSql)
+        reason_ = "its prefs table has no primary key, so keys can repeat";
+    else if (*hasTable && !keepRows_)
+        reason_ = fmt::format("its prefs table is not the game's: '{}'", Quoted(tableSql));
+    // The integrity check is safe on the game's own table only.
+    return reason_.empty() || keepRows_ ? Failure::None : Failure::Broken;
 }
 
 bool PrefsStore::Exec(const char* sql, const char* what) {
@@ -348,7 +524,9 @@ std::optional<StoredValue> PrefsStore::Read(std::string_view key) {
                 break;
             }
             default:
-                Log::Warn("prefs: '{}' holds no int, float or string; using the default", key);
+                // A blob or NULL: the caller says so, once per key.
+                v.type = StoredValue::Type::Unusable;
+                out = std::move(v);
                 break;
         }
     } else if (rc != SQLITE_DONE) {
@@ -373,6 +551,8 @@ bool PrefsStore::Write(std::string_view key, const StoredValue& v) {
         case StoredValue::Type::String:
             sqlite3_bind_text(write_, 2, "string", -1, SQLITE_STATIC);
             sqlite3_bind_text64(write_, 3, v.s.data(), v.s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        case StoredValue::Type::Unusable:  // nothing to store: the value stays NULL
             break;
     }
     return StepDone(write_, "write", key);

@@ -14,7 +14,7 @@ namespace engine {
 
 // A value as stored: the SQLite type of the value column decides which member holds it.
 struct StoredValue {
-    enum class Type { Int, Float, String };
+    enum class Type { Int, Float, String, Unusable };  // Unusable: a blob or NULL
     Type type = Type::Int;
     int64_t i = 0;
     double f = 0;
@@ -37,7 +37,7 @@ class PrefsStore {
     const std::filesystem::path& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
 
-    // nullopt when the key is missing, holds NULL or a blob, or the read failed (logged).
+    // nullopt when the key is missing or the read failed (logged).
     std::optional<StoredValue> Read(std::string_view key);
     bool Write(std::string_view key, const StoredValue& v);
     bool Has(std::string_view key);
@@ -57,12 +57,23 @@ class PrefsStore {
     enum class Failure { None, Busy, Unreachable, Broken };
     // `frozen`: read only, the file taken as unchanging (a read-only disk).
     Failure Init(const std::filesystem::path& file, bool frozen);
+    static Failure FailureOf(int sqliteCode);
+    Failure CheckSchema(bool* hasTable);
+    // The rows still readable in a store moved aside, written into this fresh one.
+    struct CarriedOver {
+        int rows = 0;     // readable rows of keys with a usable value
+        int keys = 0;     // distinct keys kept
+        int skipped = 0;  // rows of another key type, or a blob or NULL value
+        bool complete = true;
+    };
+    CarriedOver CarryOver(const std::filesystem::path& from);
     bool Exec(const char* sql, const char* what);
     bool StepDone(sqlite3_stmt* st, const char* what, std::string_view key);
     void Finalize();
 
     std::filesystem::path path_;
-    std::string reason_;  // of the last failed Init
+    std::string reason_;     // of the last failed Init
+    bool keepRows_ = false;  // the last Init found a prefs table whose rows can be carried over
     bool readOnly_ = false;
     int failedWrites_ = 0;  // in a row: a full or read-only disk fails every write
     sqlite3* db_ = nullptr;

@@ -119,6 +119,16 @@ void LocalData::SetSkinId(const std::string& v) {
     Prefs::SetString("SkinId", v);
 }
 
+int LocalData::PendingRewardLevel() {
+    return ReadClamped("PendingRewardLevel", 0, 0, INT_MAX);
+}
+void LocalData::SetPendingRewardLevel(int level) {
+    Prefs::SetInt("PendingRewardLevel", level);
+}
+void LocalData::ClearPendingRewardLevel() {
+    Prefs::DeleteKey("PendingRewardLevel");
+}
+
 void LocalData::AddMoney(int delta) {
     SetMoney(SaturatingAdd(Money(), delta));
 }

@@ -49,6 +49,13 @@ class LocalData : public engine::Service {
     std::string SkinId();
     void SetSkinId(const std::string& v);
 
+    // The level whose victory's gem reward is still owed: stored in the same commit as the win
+    // and removed in the same commit as the payment, so a reward the game was ended before is
+    // offered again at the next start, and paid once. 0 when nothing is owed.
+    int PendingRewardLevel();  // >= 0
+    void SetPendingRewardLevel(int level);
+    void ClearPendingRewardLevel();
+
     // Adds to a currency without wrapping past the 32-bit range.
     void AddMoney(int delta);
     void AddGem(int delta);

@@ -113,6 +113,26 @@ TEST_F(Trace, OpenShowsTheNamedWindow) {
     EXPECT_EQ(t.find("\"name\":\"SetCom\",\"state\":\"hidden\""), std::string::npos) << t;
 }
 
+// The outcome screens opened for a look settle nothing: no victory, defeat or reward, and the
+// next start is still on level 1.
+TEST_F(Trace, OpenedOutcomeScreensSettleNothing) {
+    for (std::string res : {"EndCom", "FailCom"}) {
+        SCOPED_TRACE(res);
+        const fs::path data = dir / res, trace = dir / (res + ".jsonl");
+        ASSERT_EQ(RunGame("--headless --seed 1 --frames 200 --open " + res + " --data-dir " +
+                          data.string() + " --trace " + trace.string()),
+                  0);
+        std::string t = Read(trace);
+        EXPECT_NE(t.find("\"name\":\"" + res + "\",\"state\":\"shown\""), std::string::npos) << t;
+        for (const char* event : {"victory", "defeat", "reward"})
+            EXPECT_EQ(t.find(std::string("\"event\":\"") + event + "\""), std::string::npos) << t;
+        ASSERT_EQ(RunGame("--headless --frames 5 --data-dir " + data.string() + " --trace " +
+                          trace.string()),
+                  0);
+        EXPECT_NE(Read(trace).find("\"event\":\"level_built\",\"level\":1,"), std::string::npos);
+    }
+}
+
 // A window run that takes pictures steps a fixed 1/100 s a frame like a headless one, so the
 // bot plays the very same game in both and frame N shows the same moment on any machine.
 TEST_F(Trace, APictureRunPlaysTheSameGameAsAHeadlessRun) {

@@ -132,6 +132,19 @@ TEST_F(Fight, TheRealBossTakesItsStatisticsAndEnemyMaterial) {
     EXPECT_FLOAT_EQ(player()->speed, 1.0f);
 }
 
+// Each statistic comes from its own grade's row: health from the health grade (row 3: 1200),
+// attack from the attack grade (row 5: 90), the cool-down from the speed grade (row 7: 940 ms).
+TEST_F(Fight, EachStoredGradeFeedsItsOwnStatistic) {
+    LocalData::Instance().SetHpGrade(3);
+    LocalData::Instance().SetAttGrade(5);
+    LocalData::Instance().SetSpeedGrade(7);
+    StartFight(1);
+    EXPECT_FLOAT_EQ(player()->maxHp, 1200);
+    EXPECT_FLOAT_EQ(player()->hp, 1200);
+    EXPECT_FLOAT_EQ(player()->attack, 90);
+    EXPECT_FLOAT_EQ(player()->speed, 0.94f);
+}
+
 // At high levels a float health no longer drops by a player's hit, and past level ~1650 it is
 // infinite: the fight could never end.
 class HighLevel : public Fight, public ::testing::WithParamInterface<int> {};

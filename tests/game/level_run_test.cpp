@@ -99,6 +99,23 @@ INSTANTIATE_TEST_SUITE_P(Table, BoxSteps,
                                            StepCase{50, 1, 5, 6, true},
                                            StepCase{50, 48, 5, 50, true}));
 
+// Two contacts of one ball with a box in the same frame (its collider touching two faces, say)
+// bring one ball: the first bursts it, the second finds it on its way out.
+TEST_F(LevelRun, OneBallHandedToABoxTwiceInOneFrameCountsOnce) {
+    BootOn(1);
+    BoxEntity* box = Box(lm().AttckTrans.Get());
+    ASSERT_TRUE(box);
+    auto balls = Balls();
+    ASSERT_FALSE(balls.empty());
+    box->Catch(balls[0]->transform());
+    box->Catch(balls[0]->transform());
+    EXPECT_EQ(box->caught, 1);
+    EXPECT_EQ(Bursts().size(), 1u);
+    engine.RunFrames(1);
+    EXPECT_EQ(box->caught, 1);
+    EXPECT_EQ(int(Balls().size()), 49);
+}
+
 TEST_F(LevelRun, TheTimerBurstsEveryBallLeftAndEndsTheBallPhase) {
     BootOn(1);
     // A ball consumed in the frame the timer ends bursts once, not twice.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "engine/prefs/prefs.h"
 #include "game/content/level_config.h"
 #include "game/core/local_data.h"
 #include "game/core/trace.h"
@@ -15,11 +16,14 @@
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/fail_wnd.h"
 #include "game/ui/screens/suc_wnd.h"
+#include "game/window_catalog.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/log_capture.h"
+#include "tests/reliability/wal_commits.h"
 #include "uikit/gbutton.h"
 #include "uikit/gimage.h"
 #include "uikit/gtextfield.h"
+#include "uikit/package.h"
 #include "uikit/transition.h"
 
 using namespace game;
@@ -58,14 +62,17 @@ class Outcome : public test::GameFixture {
         ASSERT_TRUE(Trace::Open(trace.string()));
     }
     static WindowManager& wm() { return WindowManager::Instance(); }
-    // Opens the victory screen as the beaten boss does, and waits out its fade.
+    // Opens the victory screen as the beaten boss does once it has landed, and waits out its
+    // fade.
     SucWnd* Victory() {
+        FightRecord::End("player", 29);
         wm().CloseWnd("GameCom");
         wm().OpenWnd("EndPackag", "EndCom", WndLayer::Midle);
         engine.RunFrames(40);
         return dynamic_cast<SucWnd*>(wm().GetWndByResName("EndCom"));
     }
     FailWnd* Defeat() {
+        FightRecord::End("boss", -1);
         wm().CloseWnd("GameCom");
         wm().OpenWnd("EndPackag", "FailCom", WndLayer::Midle);
         engine.RunFrames(40);
@@ -295,14 +302,142 @@ TEST_F(Outcome, WinningTheHighestLevelNumberKeepsIt) {
     EXPECT_EQ(logs.Count("is the highest level number"), 1);
     EXPECT_EQ(Shown(w->levelTxt.Get()), "LEVEL 2147483647 COMPLETE");
     EXPECT_EQ(d.Level(), INT_MAX);
-    EXPECT_EQ(d.Money(), money + Row(LevelManager::Instance().GetCurLevelId()));
+    EXPECT_EQ(d.Money(), money + 500);  // 2147483647 wraps to row "1" of the 42 rows
     Tap(w->claimBtn.Get());
     EXPECT_LT(RunUntilClosed(w), 1000);
     EXPECT_EQ(d.Level(), INT_MAX);
     EXPECT_TRUE(LevelManager::Instance().LevelPrefab);
     auto built = Events("level_built");
     ASSERT_EQ(built.size(), 1u);
-    EXPECT_NE(built[0].find(R"("level":2147483647)"), std::string::npos) << built[0];
+    EXPECT_NE(built[0].find(R"("level":2147483647,"id":"1")"), std::string::npos) << built[0];
+}
+
+// Past the 42 rows the table wraps: a defeat at level 60 pays half of row "18" (1350).
+TEST_F(Outcome, DefeatPastTheTablePaysHalfOfTheWrappedRow) {
+    BootOn(60);
+    LocalData& d = LocalData::Instance();
+    const int money = d.Money();
+    ASSERT_TRUE(Defeat());
+    EXPECT_EQ(d.Money(), money + 675);
+    auto defeat = Events("defeat");
+    ASSERT_EQ(defeat.size(), 1u);
+    EXPECT_NE(defeat[0].find(R"("level":60,"money":675})"), std::string::npos) << defeat[0];
+}
+
+// Opened with no fight behind them (as --open does), both screens are a look: no level,
+// money, gems or owed reward is stored, whatever is tapped.
+TEST_F(Outcome, AScreenOpenedForALookPaysAndStoresNothing) {
+    BootOn(3);
+    LocalData& d = LocalData::Instance();
+    const int money = d.Money(), gems = d.Gem();
+    auto* win = dynamic_cast<SucWnd*>(OpenKnownWindow("EndCom"));
+    ASSERT_TRUE(win);
+    engine.RunFrames(40);
+    EXPECT_EQ(Shown(win->levelTxt.Get()), "LEVEL 3 COMPLETE");
+    Tap(win->claimBtn.Get());
+    EXPECT_LT(RunUntilClosed(win), 1000);
+    engine.RunFrames(40);
+    EXPECT_TRUE(wm().WndIsShowing("GameCom"));
+    auto* loss = dynamic_cast<FailWnd*>(OpenKnownWindow("FailCom"));
+    ASSERT_TRUE(loss);
+    engine.RunFrames(40);
+    Tap(loss->restartBtn.Get());
+    engine.RunFrames(100);
+    EXPECT_TRUE(wm().WndIsShowing("GameCom"));
+    EXPECT_EQ(d.Level(), 3);
+    EXPECT_EQ(d.Money(), money);
+    EXPECT_EQ(d.Gem(), gems);
+    EXPECT_FALSE(engine::Prefs::HasKey("PendingRewardLevel"));
+    EXPECT_TRUE(Events("victory").empty());
+    EXPECT_TRUE(Events("defeat").empty());
+    EXPECT_TRUE(Events("reward").empty());
+}
+
+// The win stores its gem reward as owed in the commit of the level and money; the payment
+// clears it in the commit of the gems. No kill can fall between either pair.
+TEST_F(Outcome, AWinOwesItsRewardUntilAButtonPaysIt) {
+    BootOn(3);
+    LocalData& d = LocalData::Instance();
+    const auto wal = dir / "prefs.sqlite-wal";
+    const reliability::WalCommits start = reliability::CountWalCommits(wal);
+    SucWnd* w = Victory();
+    ASSERT_TRUE(w);
+    const reliability::WalCommits won = reliability::CountWalCommits(wal);
+    EXPECT_EQ(reliability::CommitsBetween(start, won), 1);
+    EXPECT_EQ(d.Level(), 4);
+    EXPECT_EQ(d.PendingRewardLevel(), 3);
+    Tap(w->claimBtn.Get());
+    EXPECT_EQ(reliability::CommitsBetween(won, reliability::CountWalCommits(wal)), 1);
+    EXPECT_EQ(d.Gem(), 100);
+    EXPECT_EQ(d.PendingRewardLevel(), 0);
+    EXPECT_FALSE(engine::Prefs::HasKey("PendingRewardLevel"));
+}
+
+// A run ended between a win and its reward: the next start offers that reward before the home
+// bar, pays it once, and leaves the level and the money alone.
+TEST_F(Outcome, ARewardLeftUnpaidIsOfferedAgainAtTheNextStartAndPaidOnce) {
+    LocalData& d = LocalData::Instance();
+    d.SetLevel(4);
+    d.SetPendingRewardLevel(3);
+    d.SetGem(50);
+    const int money = d.Money();
+    Boot(60);
+    ASSERT_TRUE(Trace::Open(trace.string()));
+    EXPECT_FALSE(wm().WndIsShowing("GameCom"));
+    auto* w = dynamic_cast<SucWnd*>(wm().GetWndByResName("EndCom"));
+    ASSERT_TRUE(w && wm().WndIsShowing("EndCom"));
+    EXPECT_EQ(Shown(w->levelTxt.Get()), "LEVEL 3 COMPLETE");
+    PointerAt(w, 300);
+    engine.RunFrames(1);
+    Tap(w->doubleBtn.Get());
+    EXPECT_EQ(d.Gem(), 350);
+    EXPECT_EQ(d.PendingRewardLevel(), 0);
+    EXPECT_LT(RunUntilClosed(w), 1000);
+    engine.RunFrames(40);
+    EXPECT_TRUE(wm().WndIsShowing("GameCom"));
+    EXPECT_EQ(d.Level(), 4);
+    EXPECT_EQ(d.Money(), money);
+    EXPECT_FALSE(SucWnd::OfferPendingReward());  // the next start goes to the home bar
+    EXPECT_EQ(d.Gem(), 350);
+    EXPECT_TRUE(Events("victory").empty());
+    auto built = Events("level_built");
+    ASSERT_EQ(built.size(), 1u);  // afresh, as after every victory screen
+    EXPECT_NE(built[0].find(R"("level":4,"id":"4")"), std::string::npos) << built[0];
+    auto reward = Events("reward");
+    ASSERT_EQ(reward.size(), 1u);
+    EXPECT_NE(reward[0].find(R"("kind":"multiplied","gems":300,"multiplier":3.0})"),
+              std::string::npos)
+        << reward[0];
+}
+
+// Without its screen's package the owed reward is paid plainly at the start, with one line;
+// an owed level past the current one is a changed store: dropped, with one line.
+TEST_F(Outcome, AnOwedRewardWithoutItsScreenIsPaidPlainAndAForgedOneIsDropped) {
+    // The game's packages, less the victory screen's.
+    const std::filesystem::path root = dir / "assets";
+    std::filesystem::create_directories(root / "UI");
+    for (auto& e : std::filesystem::directory_iterator(uikit::UIPackage::Root() / "UI"))
+        if (e.path().filename() != "EndPackag.json")
+            std::filesystem::copy_file(e.path(), root / "UI" / e.path().filename());
+    uikit::UIPackage::RemovePackage("EndPackag");
+    uikit::UIPackage::SetRoot(root);
+    LocalData& d = LocalData::Instance();
+    d.SetLevel(4);
+    d.SetPendingRewardLevel(3);
+    test::LogCapture logs;
+    Boot(60);
+    uikit::UIPackage::SetRoot({});
+    uikit::UIPackage::RemovePackage("EndPackag");
+    EXPECT_EQ(logs.Count("cannot be built to offer the reward of level 3"), 1);
+    EXPECT_TRUE(wm().WndIsShowing("GameCom"));
+    EXPECT_EQ(d.Gem(), 100);
+    EXPECT_EQ(d.PendingRewardLevel(), 0);
+
+    d.SetPendingRewardLevel(9);
+    EXPECT_FALSE(SucWnd::OfferPendingReward());
+    EXPECT_EQ(logs.Count("owed for level 9, past level 4"), 1);
+    EXPECT_EQ(d.Gem(), 100);
+    EXPECT_FALSE(engine::Prefs::HasKey("PendingRewardLevel"));
 }
 
 }  // namespace

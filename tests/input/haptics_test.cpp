@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/core.h"
 #include "engine/haptics/desktop_haptics.h"
 #include "engine/haptics/haptics.h"
@@ -30,8 +32,32 @@ TEST(Haptics, DesktopBackendWithoutADeviceOnlyLogs) {
     EXPECT_EQ(Log::ProblemCount(), before);
 }
 
+// Counts into a tally that outlives the engine owning the backend.
+class TallyHaptics : public HapticsBackend {
+  public:
+    explicit TallyHaptics(std::shared_ptr<int> tally) : tally_(std::move(tally)) {}
+    void Play(HapticKind) override { ++*tally_; }
+
+  private:
+    std::shared_ptr<int> tally_;
+};
+
+// After the engine is gone a request reaches no backend, starts no engine and logs nothing.
 TEST(Haptics, WithoutAnEngineNothingHappens) {
+    auto tally = std::make_shared<int>(0);
+    {
+        Engine e;
+        Haptics::Get().SetBackend(std::make_unique<TallyHaptics>(tally));
+        Haptics::Light();
+    }
+    ASSERT_EQ(Engine::Current(), nullptr);
+    const int problems = Log::ProblemCount();
+    Haptics::Success();
+    Haptics::Failure();
     Haptics::Light();
+    EXPECT_EQ(*tally, 1);
+    EXPECT_EQ(Engine::Current(), nullptr);
+    EXPECT_EQ(Log::ProblemCount(), problems);
 }
 
 }  // namespace

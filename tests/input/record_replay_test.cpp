@@ -2,6 +2,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "tests/input/input_env.h"
 
 using namespace engine;
@@ -204,9 +206,14 @@ TEST(RecordReplay, MissingFileIsAnErrorValueWithLineZero) {
     EXPECT_EQ(load.line, 0);
 }
 
+// A path under a regular file: no folder can ever be there.
 TEST(RecordReplay, UnwritableRecordIsRefused) {
     Engine e;
-    EXPECT_FALSE(e.Service<Input>().StartRecording("/nonexistent/dir/rec.jsonl"));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ls-record-blocker-" + std::to_string(::getpid()));
+    std::ofstream(file) << "a file, not a folder";
+    EXPECT_FALSE(e.Service<Input>().StartRecording((file / "rec.jsonl").string()));
+    std::filesystem::remove(file);
     EXPECT_FALSE(e.Service<Input>().recording());
     (void)kGood;
 }

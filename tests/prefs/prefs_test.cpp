@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -262,13 +263,16 @@ const KindCase kKindCases[] = {
     {"float", KindCase::Float, 0, 3.75f, "", 3, 3.75f, "3.75"},
     {"negative float truncates toward zero", KindCase::Float, 0, -2.5f, "", -2, -2.5f, "-2.5"},
     {"float 0.1 prints short", KindCase::Float, 0, 0.1f, "", 0, 0.1f, "0.1"},
-    {"huge float", KindCase::Float, 0, 1e20f, "", -1, 1e20f, "1e+20"},
+    {"huge float reads as the largest int", KindCase::Float, 0, 1e20f, "", INT_MAX, 1e20f, "1e+20"},
     {"integer text", KindCase::String, 0, 0, "1500", 1500, 1500.f, "1500"},
     {"decimal text", KindCase::String, 0, 0, "3.9", 3, 3.9f, "3.9"},
     {"word", KindCase::String, 0, 0, "abc", -1, -1.f, "abc"},
     {"number then junk", KindCase::String, 0, 0, "12abc", -1, -1.f, "12abc"},
     {"empty text", KindCase::String, 0, 0, "", -1, -1.f, ""},
-    {"int range text", KindCase::String, 0, 0, "99999999999", -1, 99999999999.f, "99999999999"},
+    {"wide integer text", KindCase::String, 0, 0, "99999999999", INT_MAX, 99999999999.f,
+     "99999999999"},
+    {"wide negative text", KindCase::String, 0, 0, "-99999999999", INT_MIN, -99999999999.f,
+     "-99999999999"},
 };
 
 TEST_F(PrefsTest, ReadingAnotherKindConvertsOrDefaults) {
@@ -304,8 +308,8 @@ TEST_F(PrefsTest, TamperedValuesFallBackToDefaults) {
     sqlite3_close(db);
     ASSERT_TRUE(Prefs::Open(dir.str()));
     int problems = engine::Log::ProblemCount();
-    EXPECT_EQ(Prefs::GetInt("big", 1000), 1000);
-    EXPECT_EQ(Prefs::GetInt("big", 1000), 1000);  // warned once per key
+    EXPECT_EQ(Prefs::GetInt("big", 1000), INT_MAX);  // a wide number is large, not missing
+    EXPECT_EQ(Prefs::GetInt("big", 1000), INT_MAX);  // warned once per key
     EXPECT_EQ(Prefs::GetInt("null", 5), 5);
     EXPECT_EQ(Prefs::GetString("blob", "d"), "d");
     EXPECT_EQ(Prefs::GetInt("odd", 0), 12);  // the value's own type decides

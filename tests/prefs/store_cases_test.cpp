@@ -67,6 +67,19 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
     return out;
 }
 
+// The side files set aside as another database's, whose names end in `suffix` ("-wal").
+std::vector<fs::path> ForeignFiles(const fs::path& dir, const std::string& suffix) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("prefs.sqlite.foreign-", 0) == 0 && name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(e.path());
+    }
+    return out;
+}
+
 std::string Bytes(const fs::path& file) {
     if (!fs::is_regular_file(file)) return fs::is_directory(file) ? "<folder>" : "<none>";
     std::ifstream in(file, std::ios::binary);
@@ -107,10 +120,46 @@ struct StoreCase {
     const char* line;  // text of the one line that says what was wrong
     bool keptAside;    // the bad file moved aside, byte for byte
     Values values;     // what the player data reads
+    // A side file of another database, moved aside byte for byte while the store stays.
+    const char* foreignSideFile = nullptr;
+    bool writes = true;  // a value set after the boot reads back
 };
 
 void PrintTo(const StoreCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// Another database in <dir>/other, left as a killed program leaves it: its last commits in its
+// write-ahead log. Returns the log.
+fs::path OtherDatabaseLog(const fs::path& dir, int pageSize, int rows) {
+    fs::create_directories(dir / "other");
+    const fs::path file = dir / "other" / "other.sqlite";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::string sql = "PRAGMA page_size=" + std::to_string(pageSize) +
+                      "; PRAGMA journal_mode=WAL;"
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);"
+                      "INSERT INTO prefs VALUES('Level', 'int', 33), ('Money', 'int', 77777);";
+    for (int i = 0; i < rows; ++i)
+        sql += "INSERT INTO prefs VALUES('pad" + std::to_string(i) + "', 'string', '" +
+               std::string(200, 'p') + "');";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return file.string() + "-wal";
+}
+
+// A store whose own log was left by a kill: Level 8 is committed in it, not yet in the file.
+// `before` runs on the store first.
+void KilledWithOwnLog(const fs::path& dir, const char* before = nullptr) {
+    WriteProgress(dir);
+    if (before) Sql(dir / "prefs.sqlite", before);
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "UPDATE prefs SET value = 8 WHERE key = 'Level'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 std::string Tamper(const fs::path& dir, const char* sql) {
@@ -171,13 +220,14 @@ const StoreCase kCases[] = {
      [](const fs::path&, test::TinyDisk* disk) {
          return disk->SetReadOnly(true) ? std::string() : "cannot remount read-only";
      },
-     64 << 10, false, "cannot open or create", false, kDefaults},
+     64 << 10, false, "cannot open or create", false, kDefaults, nullptr, false},
     {"ReadOnlyDataDirWithProgress",
      [](const fs::path& dir, test::TinyDisk* disk) {
          WriteProgress(dir);
          return disk->SetReadOnly(true) ? std::string() : "cannot remount read-only";
      },
-     512 << 10, true, "its values are read, changes will not be kept", false, kProgress},
+     512 << 10, true, "its values are read, changes will not be kept", false, kProgress, nullptr,
+     false},
     {"LevelZero",
      [](const fs::path& dir, test::TinyDisk*) {
          return Tamper(dir, "INSERT INTO prefs VALUES('Level', 'int', 0)");
@@ -234,6 +284,155 @@ const StoreCase kCases[] = {
          return Tamper(dir, "INSERT INTO prefs VALUES('Level', 'int', 'level nine')");
      },
      0, true, "'Level' holds text that is not an integer", false, kDefaults},
+    {"ForeignLogOfASmallerDatabase",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         Sql(dir / "prefs.sqlite",
+             "INSERT INTO prefs SELECT 'a' || key, kind, value FROM prefs;"
+             "INSERT INTO prefs SELECT 'b' || key, kind, value FROM prefs;");
+         fs::copy_file(OtherDatabaseLog(dir, 4096, 0), dir / "prefs.sqlite-wal");
+         return std::string();
+     },
+     0, true, "side files of another database beside", false, kProgress, "-wal"},
+    {"ForeignLogOfAnotherPageSize",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         fs::copy_file(OtherDatabaseLog(dir, 1024, 100), dir / "prefs.sqlite-wal");
+         return std::string();
+     },
+     0, true, "its page size 1024 is not the store's 4096", false, kProgress, "-wal"},
+    {"ForeignLogOverTheStoresOwn",
+     [](const fs::path& dir, test::TinyDisk*) {
+         // As large as the store, so only the salts the store's -shm holds tell them apart.
+         KilledWithOwnLog(dir);
+         fs::copy_file(OtherDatabaseLog(dir, 4096, 100), dir / "prefs.sqlite-wal",
+                       fs::copy_options::overwrite_existing);
+         return std::string();
+     },
+     0, true, "its salts are not those of the store's -shm", false, kProgress, "-wal"},
+    {"OwnLogLeftByAKill",
+     [](const fs::path& dir, test::TinyDisk*) {
+         KilledWithOwnLog(dir);
+         return std::string();
+     },
+     0,
+     true,
+     nullptr,
+     false,
+     {8, 1500, 3, 1, 1}},
+    {"HotJournalOfAnotherDatabase",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         // Copied while the other database's transaction is open: its journal is hot.
+         const fs::path other = dir / "other.sqlite";
+         sqlite3* db = nullptr;
+         sqlite3_open(other.c_str(), &db);
+         sqlite3_exec(db,
+                      "PRAGMA synchronous=OFF; CREATE TABLE t(x);"
+                      "INSERT INTO t VALUES(randomblob(3000)), (randomblob(3000));"
+                      "BEGIN; UPDATE t SET x = randomblob(3000);",
+                      nullptr, nullptr, nullptr);
+         fs::copy_file(other.string() + "-journal", dir / "prefs.sqlite-journal");
+         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return std::string();
+     },
+     0, true, "runs in WAL mode and never writes a rollback journal", false, kProgress, "-journal"},
+    {"Trigger",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         Sql(dir / "prefs.sqlite",
+             "CREATE TRIGGER zero_gems AFTER INSERT ON prefs BEGIN "
+             "UPDATE prefs SET value = 0 WHERE key = 'Gem'; END");
+         return std::string();
+     },
+     0, true, "holds trigger 'zero_gems' besides the game's table", true, kProgress},
+    {"RecursiveTrigger",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         // Run, it would never end: refused before any write.
+         Sql(dir / "prefs.sqlite",
+             "CREATE TRIGGER spin AFTER INSERT ON prefs BEGIN SELECT count(*) FROM ("
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n);"
+             "END");
+         return std::string();
+     },
+     0, true, "holds trigger 'spin'", true, kProgress},
+    {"TriggerAndItsOwnLogLeftByAKill",
+     [](const fs::path& dir, test::TinyDisk*) {
+         // The file goes aside without its log checkpointed into it; the log's rows are kept.
+         KilledWithOwnLog(dir, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN SELECT 1; END");
+         return std::string();
+     },
+     0,
+     true,
+     "holds trigger 't'",
+     true,
+     {8, 1500, 3, 1, 1}},
+    {"View",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         Sql(dir / "prefs.sqlite", "CREATE VIEW rich AS SELECT key FROM prefs");
+         return std::string();
+     },
+     0, true, "holds view 'rich'", true, kProgress},
+    {"ExtraTable",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         Sql(dir / "prefs.sqlite", "CREATE TABLE cheats(x); INSERT INTO cheats VALUES(1)");
+         return std::string();
+     },
+     0, true, "holds table 'cheats'", true, kProgress},
+    {"CheckConstraint",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         // A CHECK that asks for 900 MB on every write: refused before any write.
+         Sql(dir / "prefs.sqlite",
+             "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE "
+             "prefs(key TEXT PRIMARY KEY, kind TEXT, value CHECK(length(zeroblob(900000000)) "
+             "> 0))' WHERE name = 'prefs'");
+         return std::string();
+     },
+     0, true, "its prefs table is not the game's", true, kDefaults},
+    {"DuplicateKeys",
+     [](const fs::path& dir, test::TinyDisk*) {
+         WriteProgress(dir);
+         Sql(dir / "prefs.sqlite",
+             "ALTER TABLE prefs RENAME TO old;"
+             "CREATE TABLE prefs(key TEXT, kind TEXT, value);"
+             "INSERT INTO prefs SELECT key, kind, value FROM old; DROP TABLE old;"
+             "INSERT INTO prefs VALUES('Level', 'int', 9), ('Money', 'int', 2500),"
+             "('Level', 'int', 10), ('Gem', 'blob', x'00');");
+         return std::string();
+     },
+     0,
+     true,
+     "33 of its values (36 rows: the last row of each key kept); rows without a value left out: 1",
+     true,
+     {10, 2500, 3, 1, 1}},
+    {"MoneyAtTheLargest64BitInt",
+     [](const fs::path& dir, test::TinyDisk*) {
+         return Tamper(dir, "INSERT INTO prefs VALUES('Money', 'int', 9223372036854775807)");
+     },
+     0,
+     true,
+     "'Money' holds 9223372036854775807, outside the 32-bit range; read as 2147483647",
+     false,
+     {1, INT_MAX, 1, 1, 1}},
+    {"LevelPastTheLargestInt",
+     [](const fs::path& dir, test::TinyDisk*) {
+         return Tamper(dir, "INSERT INTO prefs VALUES('Level', 'int', 2147483648)");
+     },
+     0,
+     true,
+     "'Level' holds 2147483648, outside the 32-bit range; read as 2147483647",
+     false,
+     {INT_MAX, 1000, 1, 1, 1}},
+    {"BlobInAnIntKey",
+     [](const fs::path& dir, test::TinyDisk*) {
+         return Tamper(dir, "INSERT INTO prefs VALUES('Money', 'int', x'00ff')");
+     },
+     0, true, "'Money' holds no int, float or string", false, kDefaults},
 };
 
 class StoreCases : public ::testing::TestWithParam<StoreCase> {
@@ -255,6 +454,8 @@ TEST_P(StoreCases, GameStartsSaysWhatWasWrongAndReadsSafeValues) {
     if (HasFatalFailure()) return;
     if (!skip.empty()) GTEST_SKIP() << skip;
     std::string before = Bytes(dir / "prefs.sqlite");
+    const std::string side = c.foreignSideFile ? c.foreignSideFile : "-none";
+    std::string sideBefore = Bytes(dir / ("prefs.sqlite" + side));
 
     StoreLines lines;
     EXPECT_EQ(Prefs::Open(dir.string()), c.opens);
@@ -274,6 +475,12 @@ TEST_P(StoreCases, GameStartsSaysWhatWasWrongAndReadsSafeValues) {
         EXPECT_EQ(d.AttGrade(), c.values.att);
         EXPECT_EQ(d.SpeedGrade(), c.values.speed);
         EXPECT_EQ(d.HpGrade(), c.values.hp);
+        // A write goes through as written (a trigger would change it, a CHECK stall it).
+        if (c.writes) {
+            const int gems = d.Gem();
+            d.SetGem(gems + 5);
+            EXPECT_EQ(d.Gem(), gems + 5);
+        }
     }
     std::vector<std::string> said = lines.Problems();
     if (c.line) {
@@ -282,13 +489,21 @@ TEST_P(StoreCases, GameStartsSaysWhatWasWrongAndReadsSafeValues) {
     } else {
         EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
     }
+    std::vector<fs::path> foreign = ForeignFiles(dir, side);
+    if (c.foreignSideFile) {
+        ASSERT_EQ(foreign.size(), 1u);
+        EXPECT_TRUE(Bytes(foreign[0]) == sideBefore) << "the foreign file is kept as it was";
+    }
+    if (!c.foreignSideFile) {
+        EXPECT_TRUE(ForeignFiles(dir, "").empty());
+    }
     std::vector<fs::path> aside = AsideFiles(dir);
     if (c.keptAside) {
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(Bytes(aside[0]), before) << "the bad file is kept as it was";
+        EXPECT_TRUE(Bytes(aside[0]) == before) << "the bad file is kept as it was";
     } else {
         EXPECT_TRUE(aside.empty());
-        EXPECT_EQ(Bytes(dir / "prefs.sqlite"), before)
+        EXPECT_TRUE(Bytes(dir / "prefs.sqlite") == before)
             << "a file the game could read is left alone";
     }
 }

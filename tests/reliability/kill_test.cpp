@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "game_process.h"
 #include "progress_check.h"
 #include "tests/prefs/temp_dir.h"
@@ -68,6 +70,104 @@ std::string LastWord(const std::string& log) {
     if (at == std::string::npos) at = log.rfind("linesword:");
     if (at == std::string::npos) return "(no log)";
     return log.substr(at, log.find('\n', at) - at);
+}
+
+// Reads what a running game adds to its trace until a line holds `needle`; that line, or empty
+// when the game ended first or `seconds` passed. Polled tightly: the moment matters.
+std::string WaitForLine(GameProcess& game, const fs::path& trace, const std::string& needle,
+                        double seconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(int64_t(seconds * 1e6));
+    std::ifstream in;
+    std::string pending;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!in.is_open()) in.open(trace, std::ios::binary);
+        if (in.is_open()) {
+            char buf[4096];
+            in.clear();
+            while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+                pending.append(buf, size_t(in.gcount()));
+                for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+                    std::string line = pending.substr(0, nl);
+                    pending.erase(0, nl + 1);
+                    if (line.find(needle) != std::string::npos) return line;
+                }
+            }
+        }
+        if (!game.Running()) return {};
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return {};
+}
+
+// A kill right after a win's trace line, before its gem reward was taken: the next start offers
+// that reward again before the home bar and pays it, and the start after pays it no more.
+TEST(KillTest, AWinsRewardSurvivesAKillRightAfterItsVictoryLine) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data", output = dir.path() / "output.txt";
+    auto start = [&](GameProcess& game, const std::vector<std::string>& extra,
+                     const fs::path& trace) {
+        std::vector<std::string> args{"--headless", "--data-dir", data.string(), "--trace",
+                                      trace.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return game.Start(LINESWORD_BIN, args, output.string());
+    };
+    // The reward is taken some 80 frames after the victory line: a kill can come too late,
+    // so a few games are tried.
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        fs::remove_all(data);
+        const fs::path won = dir.path() / ("won" + std::to_string(attempt) + ".jsonl");
+        GameProcess game;
+        ASSERT_TRUE(start(game, {"--autoplay", "1", "--seed", std::to_string(attempt)}, won));
+        ASSERT_FALSE(WaitForLine(game, won, "\"event\":\"victory\"", 120).empty())
+            << "no victory:\n"
+            << Tail(Text(output), 20);
+        ASSERT_TRUE(game.Kill()) << "the game ended by itself right after its victory";
+        StoreReading killed = ReadStoredProgress(data, dir.path() / "check");
+        ASSERT_TRUE(killed.problems.empty()) << killed.problems[0];
+        if (killed.progress.owed == 0) {
+            // Too late, unless the reward was lost: then it is neither owed nor paid.
+            ASSERT_GT(killed.progress.gem, 0) << "the win's gem reward is neither owed nor paid";
+            std::cout << "attempt " << attempt << ": killed after the reward was paid\n";
+            continue;
+        }
+        EXPECT_EQ(killed.progress.level, 2);
+        EXPECT_EQ(killed.progress.owed, 1);
+        EXPECT_EQ(killed.progress.gem, 0);
+
+        // The next start: the reward is offered before the home bar; killed once it is paid.
+        const fs::path again = dir.path() / "again.jsonl";
+        GameProcess second;
+        ASSERT_TRUE(start(second, {"--autoplay", "1", "--seed", "7"}, again));
+        const std::string reward = WaitForLine(second, again, "\"event\":\"reward\"", 120);
+        ASSERT_FALSE(reward.empty()) << Tail(Text(output), 20);
+        second.Kill();
+        const std::string before = Text(again).substr(0, Text(again).find(reward));
+        EXPECT_EQ(before.find("\"name\":\"GameCom\",\"state\":\"shown\""), std::string::npos)
+            << "the home bar came before the reward:\n"
+            << before;
+        EXPECT_EQ(before.find("\"event\":\"victory\""), std::string::npos) << before;
+        const int gems = nlohmann::json::parse(reward).value("gems", 0);
+        EXPECT_GE(gems, 100);
+        StoreReading paid = ReadStoredProgress(data, dir.path() / "check");
+        ASSERT_TRUE(paid.problems.empty()) << paid.problems[0];
+        EXPECT_EQ(paid.progress.gem, gems);
+        EXPECT_EQ(paid.progress.owed, 0);
+        EXPECT_EQ(paid.progress.level, 2);
+
+        // And the start after that goes to the home bar: paid once.
+        const fs::path third = dir.path() / "third.jsonl";
+        GameProcess last;
+        ASSERT_TRUE(start(last, {"--frames", "200"}, third));
+        last.Wait();
+        EXPECT_EQ(last.exitCode(), 0) << Tail(Text(output), 20);
+        const std::string t = Text(third);
+        EXPECT_EQ(t.find("\"event\":\"reward\""), std::string::npos) << t;
+        EXPECT_EQ(t.find("\"name\":\"EndCom\""), std::string::npos) << t;
+        EXPECT_EQ(ReadStoredProgress(data, dir.path() / "check").progress.gem, gems);
+        return;
+    }
+    FAIL() << "no kill landed between a victory and its reward in 5 games";
 }
 
 TEST(KillTest, ProgressSurvivesRandomKills) {

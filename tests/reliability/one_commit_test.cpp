@@ -7,6 +7,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/core/local_data.h"
+#include "game/fight/fight_record.h"
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
 #include "progress_check.h"
@@ -66,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The won fight's screen: the level advances and the next level's row pays.
         ActionCase{"Victory",
                    [](GameCom&, engine::Engine& e) {
+                       game::FightRecord::End("player", 29);
                        auto& wm = game::WindowManager::Instance();
                        wm.CloseWnd("GameCom");
                        wm.OpenWnd("EndPackag", "EndCom", game::WndLayer::Midle);

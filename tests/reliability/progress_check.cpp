@@ -88,9 +88,13 @@ StoreReading ReadStoredProgress(const fs::path& dataDir, const fs::path& scratch
     }
     const int maxGrade = int(game::Update_Config::GetAll().size());
     const Key keys[] = {
-        {"Level", 1, INT_MAX, &Progress::level, -1}, {"Money", 0, INT_MAX, &Progress::money, -1},
-        {"Gem", 0, INT_MAX, &Progress::gem, -1},     {"SpeedGrade", 1, maxGrade, nullptr, 0},
-        {"AttGrade", 1, maxGrade, nullptr, 1},       {"HpGrade", 1, maxGrade, nullptr, 2},
+        {"Level", 1, INT_MAX, &Progress::level, -1},
+        {"Money", 0, INT_MAX, &Progress::money, -1},
+        {"Gem", 0, INT_MAX, &Progress::gem, -1},
+        {"SpeedGrade", 1, maxGrade, nullptr, 0},
+        {"AttGrade", 1, maxGrade, nullptr, 1},
+        {"HpGrade", 1, maxGrade, nullptr, 2},
+        {"PendingRewardLevel", 1, INT_MAX, &Progress::owed, -1},
     };
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM prefs WHERE key = ?1", -1, &st,
@@ -136,6 +140,7 @@ RunSteps ReadTrace(const fs::path& traceFile) {
         } else if (event == "defeat") {
             out.moneyEarned += line.value("money", 0);
         } else if (event == "reward") {
+            ++out.rewards;
             out.gemsEarned += line.value("gems", 0);
         } else if (event == "purchase") {
             std::string kind = line.value("kind", "");
@@ -231,11 +236,25 @@ std::vector<std::string> CheckStep(const Progress& before, const Progress& after
     // Gems come only from rewards, whose amount the trace alone knows: more than traced is one
     // untraced reward.
     long long gems = std::min<long long>(before.gem + steps.gemsEarned, INT_MAX);
-    if (after.gem > gems)
+    const bool untracedReward = after.gem > gems;
+    if (untracedReward)
         ++untraced;
     else if (after.gem < gems)
         faults.push_back(
             fmt::format("gems {} -> {}, {} traced", before.gem, after.gem, steps.gemsEarned));
+    // Each win owes its reward until one payment clears it: what was owed before, plus the
+    // wins, less what is owed now, is what was paid.
+    if (after.owed != 0 && after.owed != after.level - 1 && after.level != INT_MAX)
+        faults.push_back(
+            fmt::format("a reward owed for level {} at level {}", after.owed, after.level));
+    const int wins = after.level - before.level;
+    const int owedAndPaid = (before.owed != 0) + wins - (after.owed != 0);
+    const int paid = steps.rewards + untracedReward;
+    if (wins >= 0 && paid != owedAndPaid)
+        faults.push_back(
+            fmt::format("rewards: {} paid, {} owed (owed before: {}, wins: {}, "
+                        "owed after: {})",
+                        paid, owedAndPaid, before.owed, wins, after.owed));
     if (untraced > 1) faults.push_back(fmt::format("{} stored steps have no trace line", untraced));
     return faults;
 }

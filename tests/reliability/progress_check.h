@@ -15,6 +15,7 @@ struct Progress {
     int money = 1000;
     int gem = 0;
     std::array<int, 3> grades{1, 1, 1};  // speed, attack, health: the home bar's kinds 1, 2, 3
+    int owed = 0;                        // the level whose gem reward is owed, 0 for none
 
     bool operator==(const Progress&) const = default;
 };
@@ -36,6 +37,7 @@ struct RunSteps {
     int victories = 0;
     long long moneyEarned = 0;  // victory and defeat payouts
     long long gemsEarned = 0;   // rewards
+    int rewards = 0;
     // Per kind, the grades bought in order, with the price paid for each.
     std::array<std::vector<std::pair<int, int>>, 3> purchases;
     std::vector<std::string> problems;  // unreadable lines (a last line cut by the kill is not)
@@ -50,7 +52,8 @@ int PriceOfGrade(int kind, int grade);
 int RewardOfLevel(int level);
 
 // The faults in going from `before` to `after` through `steps`: progress gone backwards, money
-// paid without the grade it bought or a grade without its money, payouts that do not add up.
+// paid without the grade it bought or a grade without its money, payouts that do not add up,
+// a win whose gem reward is neither paid nor owed, a reward paid that nothing owed.
 std::vector<std::string> CheckStep(const Progress& before, const Progress& after,
                                    const RunSteps& steps);
 

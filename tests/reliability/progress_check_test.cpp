@@ -30,8 +30,8 @@ int Price() {
 int Reward(int level) {
     return RewardOfLevel(level);
 }
-Progress With(int level, int money, int gem, int speed) {
-    return Progress{level, money, gem, {speed, 1, 1}};
+Progress With(int level, int money, int gem, int speed, int owed = 0) {
+    return Progress{level, money, gem, {speed, 1, 1}, owed};
 }
 std::string Purchase(int grade, int price) {
     return R"({"frame":1,"t":0.010,"event":"purchase","kind":"speed","grade":)" +
@@ -79,27 +79,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "went back from 5 to 4"},
         StepCase{"a grade went back", With(5, 1000, 0, 3), With(5, 1000, 0, 2), "",
                  "speed grade went back"},
-        StepCase{"a traced victory", With(3, 1000, 0, 1), With(4, 1050, 0, 1), kVictory, ""},
+        StepCase{"a traced victory", With(3, 1000, 0, 1), With(4, 1050, 0, 1, 3), kVictory, ""},
         StepCase{"a victory stored, killed before its trace line", With(3, 1000, 0, 1),
-                 With(4, 1000 + Reward(4), 0, 1), "", ""},
+                 With(4, 1000 + Reward(4), 0, 1, 3), "", ""},
         StepCase{"an untraced victory that paid a wrong sum", With(3, 1000, 0, 1),
-                 With(4, 1001 + Reward(4), 0, 1), "", "money 1000 ->"},
-        StepCase{"a victory that paid nothing", With(3, 1000, 0, 1), With(4, 1000, 0, 1), "",
+                 With(4, 1001 + Reward(4), 0, 1, 3), "", "money 1000 ->"},
+        StepCase{"a victory that paid nothing", With(3, 1000, 0, 1), With(4, 1000, 0, 1, 3), "",
                  "money 1000 -> 1000"},
         StepCase{"a defeat paid, killed before its trace line", With(3, 1000, 0, 1),
                  With(3, 1000 + Reward(3) / 2, 0, 1), "", ""},
         StepCase{"money from nowhere", With(3, 1000, 0, 1), With(3, 1007, 0, 1), "",
                  "money 1000 -> 1007"},
         StepCase{"two stored steps without lines", With(3, 1000, 0, 1),
-                 With(4, 1000 - Price() + Reward(4), 0, 2), "", "2 stored steps"},
+                 With(4, 1000 - Price() + Reward(4), 0, 2, 3), "", "2 stored steps"},
         StepCase{"a victory traced, the level kept", With(3, 1000, 0, 1), With(3, 1050, 0, 1),
                  kVictory, "victories traced"},
-        StepCase{"gems as rewarded", With(3, 1000, 5, 1), With(3, 1000, 15, 1), kReward, ""},
-        StepCase{"a reward stored, killed before its trace line", With(3, 1000, 5, 1),
+        StepCase{"gems as rewarded", With(3, 1000, 5, 1, 2), With(3, 1000, 15, 1), kReward, ""},
+        StepCase{"a reward stored, killed before its trace line", With(3, 1000, 5, 1, 2),
                  With(3, 1000, 25, 1), "", ""},
-        StepCase{"a reward and a purchase without lines", With(3, 1000, 5, 1),
+        StepCase{"a reward and a purchase without lines", With(3, 1000, 5, 1, 2),
                  With(3, 1000 - Price(), 25, 2), "", "2 stored steps"},
-        StepCase{"gems lost", With(3, 1000, 5, 1), With(3, 1000, 4, 1), kReward, "gems 5 -> 4"},
+        StepCase{"gems lost", With(3, 1000, 5, 1, 2), With(3, 1000, 4, 1), kReward, "gems 5 -> 4"},
+        StepCase{"a win and its reward in one run", With(3, 1000, 5, 1), With(4, 1050, 15, 1),
+                 kVictory + kReward, ""},
+        StepCase{"a win whose reward is neither paid nor owed", With(3, 1000, 0, 1),
+                 With(4, 1050, 0, 1), kVictory, "rewards: 0 paid, 1 owed"},
+        StepCase{"a reward paid twice", With(3, 1000, 5, 1, 2), With(3, 1000, 25, 1),
+                 kReward + kReward, "rewards: 2 paid, 1 owed"},
+        StepCase{"a reward nothing owed", With(3, 1000, 5, 1), With(3, 1000, 15, 1), kReward,
+                 "rewards: 1 paid, 0 owed"},
+        StepCase{"a reward still owed", With(3, 1000, 5, 1, 2), With(3, 1000, 5, 1, 2), "", ""},
+        StepCase{"a reward owed for another level", With(3, 1000, 0, 1), With(4, 1050, 0, 1, 1),
+                 kVictory, "a reward owed for level 1 at level 4"},
         StepCase{"a last line cut by the kill", With(3, 1000, 0, 1), With(3, 1000, 0, 1),
                  R"({"frame":2,"t":0.020,"event":"purch)", ""},
         StepCase{"a garbled line", With(3, 1000, 0, 1), With(3, 1000, 0, 1), "{\"frame\":\n",

@@ -44,6 +44,10 @@ void FailWnd::ShowUI() {
     if (auto* t = levelTxt.Get()) t->SetVar("level", std::to_string(level)).FlushVars();
     restarted_ = false;
     FightRecord& fight = FightRecord::Get();
+    if (!fight.ended || fight.winner != "boss") {
+        engine::Log::Info("defeat screen: no fight was lost; shown for a look, nothing is paid");
+        return;
+    }
     if (fight.settled) {
         engine::Log::Info("defeat screen: level {} is already paid; shown again without paying",
                           level);

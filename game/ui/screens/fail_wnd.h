@@ -1,6 +1,7 @@
 #pragma once
-// The defeat screen: pays half the lost level's money as a consolation, shows the level and
-// offers one button that rebuilds the same level and brings the home bar back.
+// The defeat screen: after a lost fight, pays half the lost level's money as a consolation
+// (shown without one, it pays nothing); shows the level and offers one button that rebuilds the
+// same level and brings the home bar back.
 #include "engine/core/object.h"
 #include "game/ui/framework/ui_base.h"
 

@@ -108,9 +108,14 @@ void SucWnd::ShowUI() {
     GamesManager::Instance().isSuc = false;
 
     FightRecord& fight = FightRecord::Get();
-    // A second showing for the same win shows the level that was won, and pays nothing again.
-    const int won = fight.settled ? wonLevel_ : d.Level();
-    if (auto* t = levelTxt.Get()) t->SetVar("level", std::to_string(won)).FlushVars();
+    const bool won = fight.ended && fight.winner == "player";
+    const int owed = d.PendingRewardLevel();
+    // What this showing is for: a won fight to settle (or settled already), a reward an earlier
+    // run was ended before paying, or nothing at all (opened for a look).
+    look_ = !fight.settled && !won && owed == 0;
+    resumed_ = !fight.settled && !won && owed > 0;
+    const int shown = fight.settled ? wonLevel_ : resumed_ ? owed : d.Level();
+    if (auto* t = levelTxt.Get()) t->SetVar("level", std::to_string(shown)).FlushVars();
     if (auto* t = rewardTxt.Get()) t->SetVar("reward", std::to_string(gem)).FlushVars();
     isClicked = false;
     startMove = true;
@@ -118,11 +123,28 @@ void SucWnd::ShowUI() {
     ++showing_;
     if (fight.settled) {
         engine::Log::Info("victory screen: level {} is already paid; shown again without paying",
-                          won);
+                          shown);
+        return;
+    }
+    if (look_) {
+        engine::Log::Info("victory screen: no fight was won; shown for a look, nothing is paid");
         return;
     }
     fight.settled = true;
-    wonLevel_ = won;
+    wonLevel_ = shown;
+    if (resumed_) {
+        engine::Log::Info(
+            "victory screen: the gem reward of level {} was not paid before the game ended; "
+            "offered again",
+            owed);
+        return;
+    }
+    SettleWin(shown);
+}
+
+// The level advances, its money is paid and its gem reward is owed, all in one commit.
+void SucWnd::SettleWin(int won) {
+    LocalData& d = LocalData::Instance();
     int next = won;
     if (won < INT_MAX)
         ++next;
@@ -130,7 +152,6 @@ void SucWnd::ShowUI() {
         engine::Log::Info("victory screen: level {} is the highest level number; it stays", won);
     int money = 0;
     {
-        // The advance and its money are stored together or not at all.
         engine::Prefs::Transaction tx;
         d.SetLevel(next);
         const Level_ConfigData* row = Level_Config::Get(LevelManager::Instance().GetCurLevelId());
@@ -139,9 +160,48 @@ void SucWnd::ShowUI() {
         else
             engine::Log::Info("victory screen: no level row for level {}; no money paid", next);
         d.AddMoney(money);
+        d.SetPendingRewardLevel(won);
         tx.Commit();
     }
     Trace::Write("victory", {{"level", won}, {"money", money}});
+}
+
+bool SucWnd::OfferPendingReward() {
+    LocalData& d = LocalData::Instance();
+    const int owed = d.PendingRewardLevel();
+    if (owed == 0) return false;
+    if (owed > d.Level()) {
+        // Only a level already won can be owed: a store that says otherwise was changed.
+        engine::Log::Warn(
+            "victory screen: a reward is stored as owed for level {}, past level {}; "
+            "dropped",
+            owed, d.Level());
+        d.ClearPendingRewardLevel();
+        return false;
+    }
+    auto* w = WindowManager::Instance().OpenWnd<SucWnd>(wnd::EndCom);
+    if (w && w->claimBtn && w->doubleBtn) return true;
+    if (w) WindowManager::Instance().CloseWnd(wnd::EndCom.resName);
+    engine::Log::Warn(
+        "victory screen: cannot be built to offer the reward of level {}; its plain reward is "
+        "paid",
+        owed);
+    PayOwed(w ? w->gem : 100, "plain", 1.0f);
+    FightRecord::Get().rewardPaid = true;
+    return false;
+}
+
+// The gems of the reward owed, and the end of the debt, in one commit.
+void SucWnd::PayOwed(int gems, const char* kind, float factor) {
+    LocalData& d = LocalData::Instance();
+    {
+        engine::Prefs::Transaction tx;
+        d.AddGem(gems);
+        d.ClearPendingRewardLevel();
+        tx.Commit();
+    }
+    EventManager::Instace().EmitEvent(EventKey::RefreshGem, {});
+    Trace::Write("reward", {{"kind", kind}, {"gems", gems}, {"multiplier", factor}});
 }
 
 void SucWnd::RefreshReward() {
@@ -153,10 +213,6 @@ void SucWnd::RefreshReward() {
         title += std::to_string(int(rewardNum * float(gem)));
         if (b->title() != title) b->SetTitle(title);
     }
-}
-
-void SucWnd::RefreshGem(int addNum) {
-    LocalData::Instance().AddGem(addNum);
 }
 
 void SucWnd::OnClickClaimBtn() {
@@ -185,15 +241,13 @@ void SucWnd::PayReward(bool multiplied, uikit::GButton* from) {
     const float factor = multiplied ? rewardNum : 1.0f;
     const int gems = int(factor * float(gem));
     FightRecord& fight = FightRecord::Get();
-    if (fight.rewardPaid) {
+    if (look_) {
+        engine::Log::Info("victory screen: shown for a look; no reward is paid");
+    } else if (fight.rewardPaid) {
         engine::Log::Info("victory screen: the gem reward of this win is already paid");
     } else {
         fight.rewardPaid = true;
-        RefreshGem(gems);
-        EventManager::Instace().EmitEvent(EventKey::RefreshGem, {});
-        Trace::Write("reward", {{"kind", multiplied ? "multiplied" : "plain"},
-                                {"gems", gems},
-                                {"multiplier", factor}});
+        PayOwed(gems, multiplied ? "multiplied" : "plain", factor);
     }
     uikit::Vec2 centre{0, 0};
     if (from) centre = from->xy() + from->size() * 0.5f;
@@ -323,6 +377,8 @@ void SucWnd::Received() {
     received_ = true;
     WindowManager& wm = WindowManager::Instance();
     wm.CloseWnd(wnd::EndCom.resName);
+    // After a reward offered again at a start, or a look, too: the taps on the screen may have
+    // reached the level built under it.
     LevelManager::Instance().ResetLevelData();
     wm.OpenWnd<GameCom>(wnd::GameCom);
 }
