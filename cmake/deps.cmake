@@ -1,4 +1,8 @@
 # Every external library, found once for all layers.
+if(EMSCRIPTEN)
+  include(cmake/web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)

@@ -4,6 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -71,10 +73,16 @@ std::optional<int64_t> ParseInt(const std::string& t) {
     if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return std::nullopt;
     return v;
 }
+// strtod, held to what from_chars takes (no leading space or '+', no hex): the browser
+// build's C++ library has no floating-point from_chars.
 std::optional<double> ParseDouble(const std::string& t) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return std::nullopt;
+    if (t.empty() || std::isspace(static_cast<unsigned char>(t[0])) || t[0] == '+' ||
+        t.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || errno == ERANGE) return std::nullopt;
     return v;
 }
 

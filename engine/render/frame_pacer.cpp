@@ -4,6 +4,14 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A traced page (the URL's trace=1) steps a fixed 1/100 s a frame, as a headless run does, so
+// its trace can be laid beside the desktop's of the same seed.
+EM_JS(int, linesword_page_fixed_step, (), { return Module["lsFixedStep"] ? 1 : 0; });
+#endif
+
 namespace engine {
 namespace {
 double Now() {
@@ -16,6 +24,11 @@ FramePacer::FramePacer() : last_(SDL_GetPerformanceCounter()) {
 }
 
 double FramePacer::Wait(int targetFps) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the page: the window's swap has already waited for its next frame.
+    if (linesword_page_fixed_step()) return 0.01;
+    targetFps = 0;
+#endif
     if (targetFps > 0) {
         double slice = 1.0 / double(targetFps);
         deadline_ += slice;

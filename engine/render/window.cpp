@@ -5,6 +5,19 @@
 #include "engine/core/log.h"
 #include "engine/render/screenshot.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's end of a frame: control goes back to the browser, which shows the canvas and runs
+// input, sound and timers, and comes back on its next animation frame (none while the page is
+// hidden, so the game pauses with it).
+// clang-format off
+EM_ASYNC_JS(void, linesword_wait_for_browser_frame, (), {
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+});
+// clang-format on
+#endif
+
 namespace engine {
 namespace {
 
@@ -36,6 +49,11 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc) {
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+#ifdef __EMSCRIPTEN__
+    // SDL would yield inside its own swap and delay, from calls the yield cannot pass through;
+    // the page yields once a frame in SwapBuffers instead.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("window: no video ({})", SDL_GetError());
         return nullptr;
@@ -44,11 +62,18 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (desc.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    bool gles = desc.gles;
+#ifdef __EMSCRIPTEN__
+    // In the page the window is the canvas, sized by the page and drawn at the device's pixel
+    // ratio (the points asked for only seed it), and its context is WebGL 2, that is GLES 3.0.
+    flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    gles = true;
+#endif
     flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     // Multisampling first; when the driver refuses it, try again without.
     for (int samples : {desc.msaaSamples, 0}) {
         if (samples < 0) continue;
-        SetContextAttributes(desc.gles, samples);
+        SetContextAttributes(gles, samples);
         w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, desc.width, desc.height, flags);
         if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
@@ -58,14 +83,14 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc) {
             w->samples_ = samples > 0 ? got : 0;
             break;
         }
-        Log::Warn("window: no {} context with {} samples ({})", desc.gles ? "GLES 3.0" : "GL 3.3",
+        Log::Warn("window: no {} context with {} samples ({})", gles ? "GLES 3.0" : "GL 3.3",
                   samples, SDL_GetError());
         if (w->window_) SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
         if (samples == 0) break;
     }
     if (!w->context_) {
-        Log::Error("window: cannot create a {} context", desc.gles ? "GLES 3.0" : "GL 3.3");
+        Log::Error("window: cannot create a {} context", gles ? "GLES 3.0" : "GL 3.3");
         return nullptr;  // the destructor quits the video subsystem
     }
     w->gles_ = !epoxy_is_desktop_gl();
@@ -110,6 +135,9 @@ bool Window::PollEvents() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+#ifdef __EMSCRIPTEN__
+    linesword_wait_for_browser_frame();
+#endif
 }
 
 void Window::MakeCurrent() {

@@ -17,6 +17,9 @@ struct ScriptField {
     const char* name;
     M T::*member;
 };
+// Spelled out for compilers that do not deduce aggregates (clang before 17: the browser build).
+template <class T, class M>
+ScriptField(const char*, M T::*) -> ScriptField<T, M>;
 
 }  // namespace game
 
