@@ -6,6 +6,7 @@
 #include "game/bridge/umeng_sdk.h"
 #include "game/camera/camera_move.h"
 #include "game/camera/cm_cam_ctr.h"
+#include "game/camera/level_view_fit.h"
 #include "game/camera/test_camera.h"
 #include "game/core/dont_destroy.h"
 #include "game/core/game_scene_entry.h"
@@ -105,6 +106,11 @@ void InstallGame() {
         .Field("initOrthoSize", &CameraAdaptation::initOrthoSize)
         .Field("initWidth", &CameraAdaptation::initWidth)
         .Field("initHeight", &CameraAdaptation::initHeight);
+    reg.Register<LevelViewFit>("LevelViewFit")
+        .Field("layoutRoot", &LevelViewFit::layoutRoot)
+        .Field("topInset", &LevelViewFit::topInset)
+        .Field("bottomInset", &LevelViewFit::bottomInset)
+        .Field("margin", &LevelViewFit::margin);
 
     WindowManager::RegisterWindow<TouchWnd>("TouchWnd");
     WindowManager::RegisterWindow<GameCom>("GameCom");

@@ -349,7 +349,10 @@ J VCam(int slot, J pos, J rot, bool active, bool fit) {
                           {"orthographicSize", 8.75},
                           {"nearClipPlane", 0.3},
                           {"farClipPlane", 200}}});
-    if (fit) comps.push_back(J{{"type", "CameraAdaptation"}});
+    if (fit) {
+        comps.push_back(J{{"type", "CameraAdaptation"}});
+        comps.push_back(J{{"type", "LevelViewFit"}, {"layoutRoot", Ref("LevelParent")}});
+    }
     comps.push_back(J{{"type", "ImpulseListener"}});
     return {{"name", "CM" + std::to_string(slot)},
             {"active", active},
