@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "game/drawing/stroke_bot.h"
-#include "game/fight/strike_bot.h"
+#include "game/autoplay/strike_bot.h"
+#include "game/autoplay/stroke_bot.h"
 
 namespace uikit {
 class GObject;

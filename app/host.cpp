@@ -22,8 +22,8 @@
 #include "engine/tween/tweens.h"
 #include "game/core/trace.h"
 #include "game/install.h"
-#include "game/ui/framework/window_catalog.h"
 #include "game/ui/framework/window_manager.h"
+#include "game/window_catalog.h"
 #if __has_include("app/demo/demo_scene.h")
 #include "app/demo/demo_scene.h"
 #define LINESWORD_HAVE_DEMO 1

@@ -4,7 +4,7 @@
 
 #include "app/host.h"
 #include "app/options.h"
-#include "game/ui/framework/window_catalog.h"
+#include "game/window_catalog.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> windows;

@@ -19,10 +19,10 @@
 #include "bench/booted_game.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
-#include "game/drawing/stroke_bot.h"
+#include "game/autoplay/strike_bot.h"
+#include "game/autoplay/stroke_bot.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
-#include "game/fight/strike_bot.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
+#include "game/autoplay/strike_bot.h"
 #include "game/core/local_data.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
-#include "game/fight/strike_bot.h"
 #include "game/install.h"
 #include "game/level/level_manager.h"
 

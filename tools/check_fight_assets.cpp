@@ -18,7 +18,7 @@
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
 #include "game/fight/sword_parts.h"
-#include "game/level/shpere_item.h"
+#include "game/pieces/shpere_item.h"
 #include "uikit/gcomponent.h"
 #include "uikit/package.h"
 

@@ -13,11 +13,11 @@
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
+#include "game/autoplay/stroke_bot.h"
 #include "game/core/local_data.h"
-#include "game/drawing/stroke_bot.h"
 #include "game/install.h"
-#include "game/level/box_entity.h"
 #include "game/level/level_manager.h"
+#include "game/pieces/box_entity.h"
 
 namespace {
 

@@ -10,12 +10,18 @@
 #include "engine/core/script.h"
 #include "engine/native/android_java_object.h"
 #include "game/bridge/host_classes.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
 class UmengSDK : public engine::Script {
   public:
     ENGINE_COMPONENT(UmengSDK)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = UmengSDK;
+        return std::tuple{GAME_FIELD(nativeClass)};
+    }
     // The live script, set when it wakes (the last one to wake wins); null before that.
     static engine::Handle<UmengSDK> Instance;
 

@@ -9,12 +9,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/script.h"
 #include "engine/render/camera.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
 class CameraMove : public engine::Script {
   public:
     ENGINE_COMPONENT(CameraMove)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = CameraMove;
+        return std::tuple{GAME_FIELD(XSensitivity), GAME_FIELD(YSensitivity), GAME_FIELD(smooth),
+                          GAME_FIELD(smoothTime), GAME_FIELD(mLRSpeed)};
+    }
     // The live script, set when it wakes; also the target of its position tweens.
     static engine::Handle<CameraMove> instance;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/script.h"
+#include "game/core/script_fields.h"
 #include "vcam/camera_brain.h"
 #include "vcam/impulse.h"
 #include "vcam/virtual_camera.h"
@@ -14,6 +15,11 @@ namespace game {
 class CMCamCtr : public engine::Script {
   public:
     ENGINE_COMPONENT(CMCamCtr)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = CMCamCtr;
+        return std::tuple{GAME_FIELD(CmCam), GAME_FIELD(brain)};
+    }
     static engine::Handle<CMCamCtr> Instance;
 
     std::vector<engine::Handle<vcam::VirtualCamera>> CmCam;
@@ -36,6 +42,11 @@ class CMCamCtr : public engine::Script {
 class CameraAdaptation : public engine::Script {
   public:
     ENGINE_COMPONENT(CameraAdaptation)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = CameraAdaptation;
+        return std::tuple{GAME_FIELD(initOrthoSize), GAME_FIELD(initWidth), GAME_FIELD(initHeight)};
+    }
     float initOrthoSize = 8.75f;
     float initWidth = 1080;
     float initHeight = 1920;

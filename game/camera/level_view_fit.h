@@ -12,6 +12,7 @@
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
 #include "engine/render/bounds.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
@@ -38,6 +39,12 @@ LevelViewFrame FitLevelView(const LevelViewBand& band, const engine::Bounds& lay
 class LevelViewFit : public engine::Script {
   public:
     ENGINE_COMPONENT(LevelViewFit)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = LevelViewFit;
+        return std::tuple{GAME_FIELD(layoutRoot), GAME_FIELD(topInset), GAME_FIELD(bottomInset),
+                          GAME_FIELD(margin)};
+    }
     // The layout is the last child of this (a new level's layout is appended while the old one
     // waits for the end of the frame to go).
     engine::Handle<engine::Transform> layoutRoot;

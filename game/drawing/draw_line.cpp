@@ -16,8 +16,8 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/core/trace.h"
-#include "game/level/gadgets.h"
-#include "game/level/level_manager.h"
+#include "game/level/level_flow.h"
+#include "game/pieces/gadgets.h"
 #include "rope/particle_attachment.h"
 #include "rope/rope_markers.h"
 
@@ -112,7 +112,7 @@ void DrawLine::Spark(engine::Vec3 at, float rate) {
 }
 
 void DrawLine::MouseDown() {
-    if (LevelManager::Instance().DrawLineNum < 1) return;
+    if (LevelFlow::Instance().DrawLineNum < 1) return;
     ClearAll();
     rt_.value.blueprint = std::make_shared<rope::RopeBlueprint>();
     rope::RopeBlueprint& bp = *rt_.value.blueprint;
@@ -375,10 +375,10 @@ void DrawLine::CheckProp() {
     // current layout starts with the line.
     if (engine::Transform* f = fengshanProp.Get())
         if (auto* fan = f->gameObject()->GetComponent<FengShan>()) fan->isStart = true;
-    if (engine::Transform* layout = LevelManager::Instance().LevelPrefab.Get())
+    if (engine::Transform* layout = LevelFlow::Instance().LevelPrefab.Get())
         for (FengShan* fan : layout->gameObject()->GetComponentsInChildren<FengShan>(true))
             fan->isStart = true;
-    LevelManager::Instance().LevelStart();
+    LevelFlow::Instance().LevelStart();
 }
 
 void DrawLine::ClearAll() {

@@ -14,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/particle_system.h"
+#include "game/core/script_fields.h"
 #include "rope/rope.h"
 #include "rope/rope_blueprint.h"
 #include "rope/rope_solver.h"
@@ -27,6 +28,14 @@ namespace game {
 class DrawLine : public engine::Script {
   public:
     ENGINE_COMPONENT(DrawLine)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = DrawLine;
+        return std::tuple{
+            GAME_FIELD(RopeParent), GAME_FIELD(Rope),         GAME_FIELD(BlackRope),
+            GAME_FIELD(rigItem),    GAME_FIELD(solver),       GAME_FIELD(fengshanProp),
+            GAME_FIELD(linePart),   GAME_FIELD(linePartRate), GAME_FIELD(mDis)};
+    }
     // The live script: set when it wakes (the last one to wake wins); null when none.
     static engine::Handle<DrawLine> Instance;
     // Layers: anchors (10, "Fix") and the surfaces a stroke registers over (9).

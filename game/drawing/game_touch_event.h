@@ -8,6 +8,7 @@
 // without a stroke does nothing; a frame where the finger has not moved adds no point.
 #include "engine/core/game_object.h"
 #include "engine/core/script.h"
+#include "game/core/script_fields.h"
 #include "rope/rope.h"
 #include "rope/rope_blueprint.h"
 #include "rope/rope_markers.h"
@@ -18,6 +19,12 @@ namespace game {
 class GameTouchEvent : public engine::Script {
   public:
     ENGINE_COMPONENT(GameTouchEvent)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = GameTouchEvent;
+        return std::tuple{GAME_FIELD(Sphere), GAME_FIELD(Rope), GAME_FIELD(solver),
+                          GAME_FIELD(particlePoolSize)};
+    }
     // The live script, set when it wakes (the last one to wake wins); null when none.
     static engine::Handle<GameTouchEvent> Instance;
 

@@ -7,6 +7,7 @@
 #include "engine/core/script.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
@@ -23,6 +24,12 @@ std::shared_ptr<engine::Mesh> BuildRingSector(float radius, float innerradius, f
 class MeshLine : public engine::Script {
   public:
     ENGINE_COMPONENT(MeshLine)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = MeshLine;
+        return std::tuple{GAME_FIELD(Radius), GAME_FIELD(innerRadius), GAME_FIELD(angleDegree),
+                          GAME_FIELD(startAngle), GAME_FIELD(Segments)};
+    }
 
     float Radius = 6;
     float innerRadius = 3;

@@ -15,7 +15,7 @@
 #include "game/fight/fight_record.h"
 #include "game/fight/fight_stats.h"
 #include "game/fight/player_entity.h"
-#include "game/level/level_manager.h"
+#include "game/level/level_flow.h"
 #include "game/ui/framework/window_manager.h"
 
 namespace game {
@@ -46,12 +46,6 @@ void BossEntity::Start() {
     WearEnemyMaterial(gameObject());
 }
 
-void BossEntity::PlayAnim(const std::string& state) {
-    if (state == curAnimState) return;
-    curAnimState = state;
-    if (engine::Animator* a = ani.Get()) a->CrossFade(state, 0);
-}
-
 void BossEntity::InitSomething() {
     BossStats s = BossStatsForLevel(LocalData::Instance().Level(), Update_Config::GetAll());
     hp = s.hp;
@@ -79,7 +73,7 @@ void BossEntity::CheckAnimInfo() {
 
 void BossEntity::Update() {
     CheckAnimInfo();
-    if (curCd > 0 && !isDead && LevelManager::Instance().mFightAction) {
+    if (curCd > 0 && !isDead && LevelFlow::Instance().mFightAction) {
         curCd -= engine::Time::deltaTime();
         if (curCd <= 0) {
             isCd = false;
@@ -100,22 +94,7 @@ void BossEntity::OnHit(float attck) {
     // The combo's delayed second cut or a late blow on a beaten boss changes nothing: the
     // death, the flight and the victory run once.
     if (isDead) return;
-    if (CMCamCtr* cam = CMCamCtr::Instance.Get()) cam->SetCamVirabe();
-    if (engine::Transform* c = transform()->Find("hit"))
-        if (auto* ps = c->gameObject()->GetComponent<engine::ParticleSystem>()) ps->Play();
-    PlayAnim(Player_Hit);
-    isCd = true;
-    isPlayingAnim = false;
-    curCd = speed;
-    hp -= double(attck);
-    bool dead = hp <= 0;
-    if (dead) hp = 0;
-    FightRecord::Hit("player", attck, hp);
-    if (dead) {
-        hp = 0;
-        LevelManager::Instance().mFightAction = false;
-        OnDiestar();
-    }
+    if (TakeBlow(*this, attck, "player")) OnDiestar();
     EventManager::Instace().EmitEvent(EventKey::RefreshBossHp, {});
 }
 
@@ -192,8 +171,8 @@ void BossEntity::Fly() {
                 1.0f,
                 [] {
                     WindowManager& wm = WindowManager::Instance();
-                    wm.CloseWnd("GameCom");
-                    wm.OpenWnd("EndPackag", "EndCom", WndLayer::Midle);
+                    wm.CloseWnd(wnd::GameCom.resName);
+                    wm.OpenWnd(wnd::EndCom);
                 },
                 gameObject());
         });

@@ -8,42 +8,24 @@
 #include "engine/anim/animator.h"
 #include "engine/core/script.h"
 #include "game/fight/fight_stats.h"
+#include "game/fight/fighter.h"
 
 namespace game {
 
-class BossEntity : public engine::Script {
+class BossEntity : public Fighter {
   public:
     ENGINE_COMPONENT(BossEntity)
     static engine::Handle<BossEntity> Instance;
 
-    static constexpr const char* Player_Idel = "idel";
-    static constexpr const char* Player_Attack_danji = "Attack_danji";
-    static constexpr const char* Player_Hit = "hit";
-    static constexpr const char* Player_Run = "Run_Uneqip";
     static constexpr const char* Player_Diestar = "diestar";
     static constexpr const char* Player_Falling_Back = "Falling_Back";
     static constexpr const char* Player_Falling_Back_Down = "Falling_Back_Down";
 
-    engine::Handle<engine::Animator> ani;
-    engine::AnimatorStateInfo curAnimInfo;
-    float curCd = 0;
-    bool isCd = false;
-    bool isPlayingAnim = false;
     bool isDead = false;
-    std::string curAnimState;
     // Double: at high levels a float no longer drops by a player's hit.
     double hp = 0;
-    float attack = 0;
-    float speed = 0;
     int speedId = 1;
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-
-    void PlayAnim(const std::string& state);
-    void OnIdel() { PlayAnim(Player_Idel); }
-    void OnRun() { PlayAnim(Player_Run); }
     void InitSomething();
     void Attck();
     void OnHit(float attck);
@@ -57,6 +39,10 @@ class BossEntity : public engine::Script {
 
     // The tile the flight aims at (-1 before the flight).
     int landingTile() const { return mTile; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 
   private:
     bool mFlying = false;

@@ -8,7 +8,7 @@
 #include "game/core/trace.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/player_entity.h"
-#include "game/level/level_manager.h"
+#include "game/level/level_flow.h"
 #include "game/ui/framework/window_manager.h"
 
 namespace game {
@@ -38,7 +38,7 @@ void FightRecord::Reset() {
 void FightRecord::Start() {
     FightRecord& r = Get();
     r.started = true;
-    LevelManager& lm = LevelManager::Instance();
+    LevelFlow& lm = LevelFlow::Instance();
     PlayerEntity* p = PlayerEntity::Instance.Get();
     BossEntity* b = BossEntity::Instance.Get();
     engine::Log::Info("fight: starts at level {}", LocalData::Instance().Level());
@@ -56,8 +56,8 @@ void FightRecord::Start() {
 
 void FightRecord::OpenHud() {
     // A boss beaten before the HUD was due leaves it closed: nothing is left to show.
-    if (!LevelManager::Instance().mFightAction) return;
-    WindowManager::Instance().OpenWnd("FightPackage", "FightCom", WndLayer::Midle);
+    if (!LevelFlow::Instance().mFightAction) return;
+    WindowManager::Instance().OpenWnd(wnd::FightCom);
 }
 
 void FightRecord::Hit(const char* attacker, float damage, double hpLeft) {

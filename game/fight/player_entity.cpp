@@ -11,22 +11,12 @@
 #include "game/fight/boss_entity.h"
 #include "game/fight/fight_record.h"
 #include "game/fight/fight_stats.h"
-#include "game/level/level_manager.h"
+#include "game/level/level_flow.h"
 #include "game/ui/framework/window_manager.h"
 
 namespace game {
 
 engine::Handle<PlayerEntity> PlayerEntity::Instance;
-
-namespace {
-
-void PlayChildParticles(engine::Transform* t, const char* child) {
-    engine::Transform* c = t ? t->Find(child) : nullptr;
-    if (auto* ps = c ? c->gameObject()->GetComponent<engine::ParticleSystem>() : nullptr)
-        ps->Play();
-}
-
-}  // namespace
 
 void PlayerEntity::Awake() {
     Instance = engine::Handle<PlayerEntity>(this);
@@ -38,15 +28,9 @@ void PlayerEntity::Start() {
     PlayAnim(Player_Idel);
 }
 
-void PlayerEntity::PlayAnim(const std::string& state) {
-    if (state == curAnimState) return;
-    curAnimState = state;
-    if (engine::Animator* a = ani.Get()) a->CrossFade(state, 0);
-}
-
 void PlayerEntity::InitSomething() {
     const auto& table = Update_Config::GetAll();
-    LevelManager& lm = LevelManager::Instance();
+    LevelFlow& lm = LevelFlow::Instance();
     if (const Update_ConfigData* r = GradeRow(table, LocalData::Instance().HpGrade()))
         maxHp = hp = float(r->HP);
     if (const Update_ConfigData* r = GradeRow(table, lm.AttackGrade)) attack = float(r->ATK);
@@ -64,7 +48,7 @@ void PlayerEntity::MoveToIdelPos() {
         .SetTarget(gameObject())
         .OnUpdate([this](engine::Vec3 p) { transform()->SetPosition(p); })
         .OnComplete([this] {
-            LevelManager& lm = LevelManager::Instance();
+            LevelFlow& lm = LevelFlow::Instance();
             if (CMCamCtr* cam = CMCamCtr::Instance.Get()) {
                 cam->SetBrainBlend(0.5f);
                 cam->SetAnyCamActive(5);
@@ -121,7 +105,7 @@ void PlayerEntity::Attck() {
             engine::Tweens::Delay(
                 0.2f,
                 [this] {
-                    if (LevelManager::Instance().mFightAction && hp > 0) StrikeBoss();
+                    if (LevelFlow::Instance().mFightAction && hp > 0) StrikeBoss();
                 },
                 this);
             if (engine::Random::value() >= 0.2f) attckType = 0;
@@ -136,19 +120,9 @@ void PlayerEntity::Attck() {
 void PlayerEntity::OnHit(float dmg) {
     // A dead fighter is not struck again: the death runs once.
     if (hp <= 0) return;
-    if (CMCamCtr* cam = CMCamCtr::Instance.Get()) cam->SetCamVirabe();
-    PlayAnim(Player_Hit);
-    isCd = true;
-    isPlayingAnim = false;
+    // Being struck ends the combo.
     attckType = 0;
-    curCd = speed;
-    PlayChildParticles(transform(), "hit");
-    hp -= dmg;
-    bool dead = hp <= 0;
-    if (dead) hp = 0;
-    FightRecord::Hit("boss", dmg, hp);
-    if (dead) {
-        LevelManager::Instance().mFightAction = false;
+    if (TakeBlow(*this, dmg, "boss")) {
         EventManager::Instace().EmitEvent(EventKey::HidePlayerCom, {});
         PlayAnim(Player_Dead);
         FightRecord::End("boss", -1);
@@ -159,8 +133,8 @@ void PlayerEntity::OnHit(float dmg) {
                 if (!g || g->IsDestroying()) return;
                 engine::Destroy(g);
                 WindowManager& wm = WindowManager::Instance();
-                wm.CloseWnd("GameCom");
-                wm.OpenWnd("EndPackag", "FailCom", WndLayer::Midle);
+                wm.CloseWnd(wnd::GameCom.resName);
+                wm.OpenWnd(wnd::FailCom);
             },
             gameObject());
     }
@@ -190,7 +164,7 @@ void PlayerEntity::CheckAnimInfo() {
 }
 
 void PlayerEntity::Update() {
-    if (!LevelManager::Instance().mFightAction) return;
+    if (!LevelFlow::Instance().mFightAction) return;
     CheckAnimInfo();
     if (curCd > 0) {
         curCd -= engine::Time::deltaTime();

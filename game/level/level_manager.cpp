@@ -22,10 +22,10 @@
 #include "game/drawing/draw_line.h"
 #include "game/fight/boss_entity.h"
 #include "game/fight/fight_record.h"
-#include "game/fight/fight_staging.h"
 #include "game/fight/player_entity.h"
 #include "game/fight/sword_parts.h"
-#include "game/level/shpere_item.h"
+#include "game/level/fight_staging.h"
+#include "game/pieces/shpere_item.h"
 #include "game/ui/framework/window_manager.h"
 
 namespace game {
@@ -64,6 +64,10 @@ LevelManager& LevelManager::Instance() {
     return engine::Engine::Get().Service<LevelManager>();
 }
 
+LevelFlow& LevelFlow::Instance() {
+    return LevelManager::Instance();
+}
+
 int LevelManager::GradeRows() const {
     return updateCfg ? int(updateCfg->size()) : int(Update_Config::GetAll().size());
 }
@@ -77,7 +81,7 @@ std::string LevelManager::GetCurLevelId() const {
 }
 
 void LevelManager::EnterLevel() {
-    if (WindowManager::Instance().WndIsShowing("HomeUI")) {
+    if (WindowManager::Instance().WndIsShowing(wnd::kHomeUI)) {
         engine::SceneManager::Get().LoadSceneAsync(1);
         return;
     }
@@ -86,7 +90,7 @@ void LevelManager::EnterLevel() {
 
 void LevelManager::ResetLevelData() {
     WindowManager& wm = WindowManager::Instance();
-    if (wm.WndIsShowing("FightCom")) wm.CloseWnd("FightCom");
+    if (wm.WndIsShowing(wnd::FightCom.resName)) wm.CloseWnd(wnd::FightCom.resName);
     mAttackNum = mSpeedNum = mAttackGrade = mSpeedGrade = 0;
     DrawLineNum = 1;
     AttackGrade = LocalData::Instance().AttGrade();
@@ -346,16 +350,17 @@ void LevelManager::CheckLevelState() {
     });
 }
 
-void LevelManager::SetPowerData(int type) {
-    if (type == 1) ++mSpeedNum;
-    if (type == 0) ++mAttackNum;
+void LevelManager::SetPowerData(BoxKind type) {
+    if (type == BoxKind::Speed) ++mSpeedNum;
+    if (type == BoxKind::Attack) ++mAttackNum;
     int rows = GradeRows();
     AttackGrade = std::min(LocalData::Instance().AttGrade() + mAttackNum, rows);
     SpeedGrade = std::min(LocalData::Instance().SpeedGrade() + mSpeedNum, rows);
-    if (type == 0 || type == 1)
-        Trace::Write("power_step", {{"box", type == 0 ? "attack" : "speed"},
-                                    {"steps", type == 0 ? mAttackNum : mSpeedNum},
-                                    {"grade", type == 0 ? AttackGrade : SpeedGrade}});
+    if (type == BoxKind::None) return;
+    bool attack = type == BoxKind::Attack;
+    Trace::Write("power_step", {{"box", BoxName(type)},
+                                {"steps", attack ? mAttackNum : mSpeedNum},
+                                {"grade", attack ? AttackGrade : SpeedGrade}});
 }
 
 void LevelManager::PlayShpereParticle(engine::Transform* trans) {
@@ -385,7 +390,7 @@ void LevelManager::FightTime() {
     FightStaging::FightTime(*this);
 }
 
-void LevelManager::RefreshWeapon(int type) {
+void LevelManager::RefreshWeapon(BoxKind type) {
     FightStaging::RefreshWeapon(*this, type);
 }
 

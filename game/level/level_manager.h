@@ -1,7 +1,8 @@
 #pragma once
 // The level flow: assembly of the current level from its table rows (layout and 50 balls, the
 // boss gallery, the player's sword parts, the fighters, the reward track), the ball phase (the
-// gate, the 10-second timer, the power steps) and the entry points the fight staging uses.
+// gate, the 10-second timer, the power steps) and the entry points the fight staging uses. The
+// fields and calls the pieces it builds share with it are in level_flow.h.
 #include <array>
 #include <functional>
 #include <map>
@@ -12,10 +13,11 @@
 #include "game/content/boss_config.h"
 #include "game/content/level_config.h"
 #include "game/content/update_config.h"
+#include "game/level/level_flow.h"
 
 namespace game {
 
-class LevelManager : public engine::Service {
+class LevelManager : public engine::Service, public LevelFlow {
   public:
     explicit LevelManager(engine::Engine&) {}
     static LevelManager& Instance();
@@ -25,25 +27,18 @@ class LevelManager : public engine::Service {
     const std::map<std::string, Update_ConfigData>* updateCfg = nullptr;
     const std::map<std::string, Boss_ConfigData>* bossCfg = nullptr;
     engine::Handle<engine::Transform> FightPrefabs;
-    engine::Handle<engine::Transform> LevelPrefab;
     engine::Handle<engine::Transform> Rongqi;
     engine::Handle<engine::Transform> AttckTrans;
     engine::Handle<engine::Transform> SpeedTrans;
     engine::Handle<engine::Transform> JbPrefab;
     engine::Handle<engine::Transform> JsPrefab;
     engine::Handle<engine::Transform> StartPos;
-    engine::Handle<engine::Transform> Player;
-    engine::Handle<engine::Transform> Boss;
     engine::Handle<engine::GameObject> SphereItem;
-    int DrawLineNum = 1;
     int mParticleCount = 50;
     int mAttackNum = 0;
     int mSpeedNum = 0;
     int mAttackGrade = 0;
     int mSpeedGrade = 0;
-    int AttackGrade = 1;
-    int SpeedGrade = 1;
-    bool mFightAction = false;
     // The sword merges once per fight; reset with every level.
     bool mMerged = false;
     const std::array<std::string, 7> mats{"chengse", "huangse", "lanse", "lvse",
@@ -59,24 +54,18 @@ class LevelManager : public engine::Service {
     void CreateIdelBoos();
     void CreateFightPrefab();
     void ResetJieSuanMat();
-    // One ball at `v3`, scattered by up to 0.3 × beisu across and 0.5 × beisu up and down.
-    void CreateAItem(engine::Vec3 v3, float beisu);
+    void CreateAItem(engine::Vec3 v3, float beisu) override;
 
-    // The kept stroke starts the level: the gate opens on the last allowed stroke, and the
-    // 10-second timer runs.
-    void LevelStart();
+    void LevelStart() override;
     void CheckDownStart();
     void CheckLevelState();
-    // One completed step of box `type` (0 attack, 1 speed).
-    void SetPowerData(int type);
-    // A ball bursts: its material's effect plays where it was and the ball goes.
-    void PlayShpereParticle(engine::Transform* trans);
+    void SetPowerData(BoxKind type) override;
+    void PlayShpereParticle(engine::Transform* trans) override;
     void DestroyAllSphere();
     int GetDrwaLineNum() const { return DrawLineNum; }
     // The end of the ball phase; the fight staging takes over from here.
     void FightTime();
-    // One step arrived at the weapon (type -1: a box with nothing to give).
-    void RefreshWeapon(int type);
+    void RefreshWeapon(BoxKind type) override;
 
     // True once the level timer has run out (the ball phase is over).
     bool ballPhaseOver() const { return mBallPhaseOver; }

@@ -2,7 +2,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
-#include "game/level/reference_stroke.h"
+#include "game/pieces/reference_stroke.h"
 #include "rope/particle_attachment.h"
 #include "rope/rope.h"
 #include "tests/game/line_test_support.h"

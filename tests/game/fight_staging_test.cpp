@@ -5,8 +5,8 @@
 
 #include "game/content/update_config.h"
 #include "game/fight/sword_parts.h"
-#include "game/level/box_entity.h"
-#include "game/level/shpere_item.h"
+#include "game/pieces/box_entity.h"
+#include "game/pieces/shpere_item.h"
 #include "tests/game/fight_support.h"
 
 using namespace game;
@@ -36,8 +36,8 @@ class Staging : public test::FightFixture {
         ASSERT_TRUE(a && s);
         a->powerNum = attack;
         s->powerNum = speed;
-        for (int i = 0; i < attack; ++i) lm().SetPowerData(0);
-        for (int i = 0; i < speed; ++i) lm().SetPowerData(1);
+        for (int i = 0; i < attack; ++i) lm().SetPowerData(BoxKind::Attack);
+        for (int i = 0; i < speed; ++i) lm().SetPowerData(BoxKind::Speed);
     }
     struct Swap {
         std::string name;

@@ -10,7 +10,7 @@
 #include "game/core/local_data.h"
 #include "game/fight/boss_entity.h"
 #include "game/level/level_manager.h"
-#include "game/level/shpere_item.h"
+#include "game/pieces/shpere_item.h"
 #include "tests/game/game_fixture.h"
 
 using namespace game;

@@ -6,11 +6,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/text/world_text.h"
+#include "game/autoplay/stroke_bot.h"
 #include "game/content/update_config.h"
-#include "game/drawing/stroke_bot.h"
-#include "game/level/box_entity.h"
-#include "game/level/gadgets.h"
-#include "game/level/shpere_item.h"
+#include "game/pieces/box_entity.h"
+#include "game/pieces/gadgets.h"
+#include "game/pieces/shpere_item.h"
 #include "tests/game/line_test_support.h"
 
 using namespace game;

@@ -1,4 +1,4 @@
-#include "game/ui/framework/window_catalog.h"
+#include "game/window_catalog.h"
 #include "game/ui/framework/window_manager.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/log_capture.h"

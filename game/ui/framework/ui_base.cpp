@@ -37,7 +37,7 @@ void UIBase::DoShowAnimation() {
         ShowAnim();
         return;
     }
-    if (isOpcity) WindowManager::Instance().OpenWnd("TipsPackage", "TransitionUI", WndLayer::Tip);
+    if (isOpcity) WindowManager::Instance().OpenWnd(wnd::TransitionUI);
     uikit::Window::DoShowAnimation();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "game/core/value.h"
 #include "game/ui/framework/ui_base.h"
+#include "game/ui/framework/window_id.h"
 #include "game/ui/framework/wnd_layer.h"
 #include "uikit/ui_system.h"
 
@@ -65,6 +66,14 @@ class WindowManager : public engine::Service {
     // registered).
     UIBase* OpenWnd(const std::string& pkgName, const std::string& resName, WndLayer layer,
                     const Values* param = nullptr);
+    // The same, for a window named in window_id.h.
+    template <class T>
+    T* OpenWnd(const WindowId& id, const Values* param = nullptr) {
+        return OpenWnd<T>(id.pkgName, id.resName, id.layer, param);
+    }
+    UIBase* OpenWnd(const WindowId& id, const Values* param = nullptr) {
+        return OpenWnd(id.pkgName, id.resName, id.layer, param);
+    }
 
     UIBase* CloseWnd(const std::string& resName);
     UIBase* OpenOtherTopWnd();

@@ -30,7 +30,7 @@ void CoinsWnd::BindSome() {
 
 void CoinsWnd::OnClickCloseBtn() {
     MusicManager::Instance().PlaySound("ui_click");
-    WindowManager::Instance().CloseWnd("CoinsUI");
+    WindowManager::Instance().CloseWnd(wnd::CoinsUI.resName);
 }
 
 void CoinsWnd::OnClickVideoBtn() {

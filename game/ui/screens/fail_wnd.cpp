@@ -63,9 +63,9 @@ void FailWnd::OnClickRestartBtn() {
     restarted_ = true;
     MusicManager::Instance().PlaySound("ui_click");
     WindowManager& wm = WindowManager::Instance();
-    wm.CloseWnd("FailCom");
+    wm.CloseWnd(wnd::FailCom.resName);
     LevelManager::Instance().ResetLevelData();
-    wm.OpenWnd<GameCom>("GamePackage", "GameCom", WndLayer::Midle);
+    wm.OpenWnd<GameCom>(wnd::GameCom);
 }
 
 }  // namespace game

@@ -20,28 +20,6 @@
 
 namespace game {
 
-namespace {
-
-// Grade and price column of each upgrade kind: 1 speed, 2 attack, 3 health.
-int GradeOf(int type) {
-    LocalData& d = LocalData::Instance();
-    return type == 1 ? d.SpeedGrade() : type == 2 ? d.AttGrade() : d.HpGrade();
-}
-void SetGradeOf(int type, int grade) {
-    LocalData& d = LocalData::Instance();
-    if (type == 1)
-        d.SetSpeedGrade(grade);
-    else if (type == 2)
-        d.SetAttGrade(grade);
-    else
-        d.SetHpGrade(grade);
-}
-int PriceOf(int type, const Update_ConfigData& row) {
-    return type == 1 ? row.COST_3 : type == 2 ? row.COST_2 : row.COST_1;
-}
-
-}  // namespace
-
 void GameCom::OnInit() {
     IsAnim = false;
     UIBase::OnInit();
@@ -91,9 +69,9 @@ void GameCom::ShowUI() {
     if (auto* t = levelTxt.Get())
         t->SetVar("level", std::to_string(LocalData::Instance().Level())).FlushVars();
     RefreshMoney();
-    SetUpcom(1, speedUpBtn.Get());
-    SetUpcom(2, damageUpBtn.Get());
-    SetUpcom(3, hpUpBtn.Get());
+    SetUpcom(StatKind::Speed, speedUpBtn.Get());
+    SetUpcom(StatKind::Attack, damageUpBtn.Get());
+    SetUpcom(StatKind::Health, hpUpBtn.Get());
     SetIsStart(true);
 }
 
@@ -113,9 +91,9 @@ void GameCom::RefreshFPS(const Values& params) {
     if (auto* t = fpsTxt.Get()) t->SetText("FPS: " + std::to_string(ValueAsInt(params[0])));
 }
 
-void GameCom::SetUpcom(int type, uikit::GButton* btn) {
+void GameCom::SetUpcom(StatKind type, uikit::GButton* btn) {
     if (!btn || !updateCfg) return;
-    int g = GradeOf(type);
+    int g = StoredGrade(type);
     std::string price = "Max";
     int cost = 0;
     if (g < int(updateCfg->size())) {
@@ -131,7 +109,7 @@ void GameCom::SetUpcom(int type, uikit::GButton* btn) {
     btn->SetGrayed(price == "Max" || LocalData::Instance().Money() < cost);
 }
 
-void GameCom::BuyGrade(int type, uikit::GButton* btn) {
+void GameCom::BuyGrade(StatKind type, uikit::GButton* btn) {
     MusicManager::Instance().PlaySound("ui_click");
     if (!btn) return;
     uikit::GObject* costTxt = btn->GetChild("Cost_Text");
@@ -151,27 +129,24 @@ void GameCom::BuyGrade(int type, uikit::GButton* btn) {
     {
         // Grade and money are stored together or not at all.
         engine::Prefs::Transaction tx;
-        SetGradeOf(type, GradeOf(type) + 1);
+        SetStoredGrade(type, StoredGrade(type) + 1);
         d.SetMoney(d.Money() - price);
         tx.Commit();
     }
-    Trace::Write("purchase", {{"kind", type == 1   ? "speed"
-                                       : type == 2 ? "attack"
-                                                   : "health"},
-                              {"grade", GradeOf(type)},
-                              {"price", price}});
+    Trace::Write("purchase",
+                 {{"kind", Stat(type).name}, {"grade", StoredGrade(type)}, {"price", price}});
     RefreshMoney();
     SetUpcom(type, btn);
 }
 
 void GameCom::OnClickUpSpeed() {
-    BuyGrade(1, speedUpBtn.Get());
+    BuyGrade(StatKind::Speed, speedUpBtn.Get());
 }
 void GameCom::OnClickUpAttack() {
-    BuyGrade(2, damageUpBtn.Get());
+    BuyGrade(StatKind::Attack, damageUpBtn.Get());
 }
 void GameCom::OnClickUpHp() {
-    BuyGrade(3, hpUpBtn.Get());
+    BuyGrade(StatKind::Health, hpUpBtn.Get());
 }
 
 void GameCom::OnClickStartBtn() {
@@ -181,7 +156,7 @@ void GameCom::OnClickStartBtn() {
 
 void GameCom::OnClickSetBtn() {
     MusicManager::Instance().PlaySound("ui_click");
-    WindowManager::Instance().OpenWnd<SettingWnd>("SetPackage", "SetCom", WndLayer::Top);
+    WindowManager::Instance().OpenWnd<SettingWnd>(wnd::SetCom);
 }
 
 void GameCom::OnClickGoldBtn() {

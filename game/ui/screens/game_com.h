@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/content/update_config.h"
+#include "game/core/kinds.h"
 #include "game/core/value.h"
 #include "game/ui/framework/ui_base.h"
 
@@ -47,8 +48,8 @@ class GameCom : public UIBase {
     void ShowUI();
     void SetIsStart(bool active);
     void RefreshMoney();
-    void SetUpcom(int type, uikit::GButton* btn);
-    void BuyGrade(int type, uikit::GButton* btn);
+    void SetUpcom(StatKind type, uikit::GButton* btn);
+    void BuyGrade(StatKind type, uikit::GButton* btn);
 };
 
 }  // namespace game

@@ -108,7 +108,7 @@ void GuideWnd::MainPairGuideStep() {
                           at.y - kFirstHole * 0.75f);
         SetDesTxt(kFirstGuideText);
     } else if (step == 2) {
-        WindowManager::Instance().CloseWnd("GuideUI");
+        WindowManager::Instance().CloseWnd(wnd::GuideUI.resName);
         data.SetMainPairGuideStepe(3);
         GamesManager::Instance().isOpenGuideWnd = false;
     }

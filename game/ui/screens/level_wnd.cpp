@@ -198,7 +198,7 @@ void LevelWnd::OnClickSettingBtn() {
     const GamesManager& gm = GamesManager::Instance();
     if (gm.isOpenGuideWnd || gm.isSuc) return;
     MusicManager::Instance().PlaySound("ui_click");
-    WindowManager::Instance().OpenWnd<SettingWnd>("SettingPkg", "SettingUI", WndLayer::Top);
+    WindowManager::Instance().OpenWnd<SettingWnd>(wnd::SettingUI);
 }
 
 void LevelWnd::OnClickGoldBtn() {
@@ -219,13 +219,13 @@ void LevelWnd::JumpLevel() {
 void LevelWnd::OnClickJumpLevelBtn() {
     MusicManager::Instance().PlaySound("ui_click");
     WindowManager& wm = WindowManager::Instance();
-    if (wm.WndIsShowing("LevelUI")) wm.CloseWnd("LevelUI");
+    if (wm.WndIsShowing(wnd::LevelUI.resName)) wm.CloseWnd(wnd::LevelUI.resName);
     JumpLevel();
 }
 
 void LevelWnd::OnClickJunpLevel() {
     if (!GamesManager::Instance().isTest) return;
-    WindowManager::Instance().CloseWnd("LevelUI");
+    WindowManager::Instance().CloseWnd(wnd::LevelUI.resName);
     JumpLevel();
 }
 
@@ -233,7 +233,7 @@ void LevelWnd::CheckGuide(const Values&) {
     const int step = LocalData::Instance().MainPairGuideStepe();
     // A finished tutorial opens nothing: an empty guide would hold the guide flag for good.
     if (step != 1 && step != 2) return;
-    WindowManager::Instance().OpenWnd<GuideWnd>("GuidePkg", "GuideUI", WndLayer::Guide);
+    WindowManager::Instance().OpenWnd<GuideWnd>(wnd::GuideUI);
     GamesManager::Instance().isOpenGuideWnd = true;
     if (step == 2)
         if (auto* t = tapCom.Get()) t->SetVisible(false);

@@ -31,7 +31,7 @@ void LoadingWnd::ShowUI() {
             if (auto* p = Prog.Get()) p->SetValue(v);
             if (auto* t = Txt.Get()) t->SetText(std::to_string(int(v)) + "%");
         })
-        .OnComplete([] { WindowManager::Instance().DisposeWnd("LoadingUI"); });
+        .OnComplete([] { WindowManager::Instance().DisposeWnd(wnd::LoadingUI.resName); });
 }
 
 }  // namespace game

@@ -101,8 +101,8 @@ void SucWnd::ShowUI() {
     music.StopBGM();
     music.PlaySound("level_complete");
     WindowManager& wm = WindowManager::Instance();
-    if (wm.WndIsShowing("GuideUI")) wm.CloseWnd("GuideUI");
-    if (wm.WndIsShowing("PauseUI")) wm.CloseWnd("PauseUI");
+    if (wm.WndIsShowing(wnd::GuideUI.resName)) wm.CloseWnd(wnd::GuideUI.resName);
+    if (wm.WndIsShowing(wnd::kPauseUI)) wm.CloseWnd(wnd::kPauseUI);
     LocalData& d = LocalData::Instance();
     if (d.Virabe() == 0) engine::Haptics::Success();
     GamesManager::Instance().isSuc = false;
@@ -322,9 +322,9 @@ void SucWnd::Received() {
     }
     received_ = true;
     WindowManager& wm = WindowManager::Instance();
-    wm.CloseWnd("EndCom");
+    wm.CloseWnd(wnd::EndCom.resName);
     LevelManager::Instance().ResetLevelData();
-    wm.OpenWnd<GameCom>("GamePackage", "GameCom", WndLayer::Midle);
+    wm.OpenWnd<GameCom>(wnd::GameCom);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "bridge_env.h"
 #include "engine/core/log.h"
 #include "game/bridge/app_lovin_android_sdk.h"
-#include "game/core/game_scene_entry.h"
+#include "game/game_scene_entry.h"
 
 namespace {
 

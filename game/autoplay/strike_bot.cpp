@@ -1,4 +1,4 @@
-#include "game/fight/strike_bot.h"
+#include "game/autoplay/strike_bot.h"
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"

@@ -1,4 +1,4 @@
-#include "game/drawing/stroke_bot.h"
+#include "game/autoplay/stroke_bot.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -7,7 +7,7 @@
 #include "engine/render/screen.h"
 #include "game/drawing/draw_line.h"
 #include "game/level/level_manager.h"
-#include "game/level/reference_stroke.h"
+#include "game/pieces/reference_stroke.h"
 #include "game/ui/framework/window_manager.h"
 #include "game/ui/screens/game_com.h"
 #include "uikit/ggraph.h"
@@ -70,8 +70,8 @@ bool StrokeBot::PlanPath() {
 void StrokeBot::Tick() {
     switch (state_) {
         case State::WaitStart: {
-            auto* home =
-                dynamic_cast<GameCom*>(WindowManager::Instance().GetWndByResName("GameCom"));
+            auto* home = dynamic_cast<GameCom*>(
+                WindowManager::Instance().GetWndByResName(wnd::GameCom.resName));
             uikit::GGraph* start = home ? home->startBtn.Get() : nullptr;
             if (!start || !LevelManager::Instance().LevelPrefab || ++wait_ < 5) return;
             // The start area's centre, from top-left to bottom-left screen pixels (the global

@@ -1,4 +1,4 @@
-#include "game/level/shpere_item.h"
+#include "game/pieces/shpere_item.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"

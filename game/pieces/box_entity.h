@@ -7,15 +7,23 @@
 
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
+#include "game/core/kinds.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
 class BoxEntity : public engine::Script {
   public:
     ENGINE_COMPONENT(BoxEntity)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = BoxEntity;
+        return std::tuple{GAME_FIELD(BoxType), GAME_FIELD(power), GAME_FIELD(targetNum2)};
+    }
     static constexpr int kSteps = 5;
 
-    int BoxType = 0;  // 0 attack, 1 speed
+    int BoxType = 0;  // a BoxKind's number, as the layouts store it
+    BoxKind kind() const { return BoxKindOf(BoxType); }
     // The bars in fill order; a bar's local Y scale is its fill (0..1).
     std::vector<engine::Handle<engine::Transform>> power;
     bool isFull = false;

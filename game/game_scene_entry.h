@@ -3,6 +3,7 @@
 // out the UI, opens the standing windows and builds the level, and rebuilds all of it whenever
 // StartLevel arrives. Also measures the frame rate for the optional readout.
 #include "engine/core/script.h"
+#include "game/core/script_fields.h"
 #include "game/core/value.h"
 
 namespace game {
@@ -10,6 +11,11 @@ namespace game {
 class GameSceneEntry : public engine::Script {
   public:
     ENGINE_COMPONENT(GameSceneEntry)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = GameSceneEntry;
+        return std::tuple{GAME_FIELD(m_UpdateShowDeltaTime)};
+    }
 
     float m_LastUpdateShowTime = 0;
     float m_UpdateShowDeltaTime = 0.5f;
@@ -40,6 +46,11 @@ class GameEntry : public engine::Script {
 class LoadGameScene : public engine::Script {
   public:
     ENGINE_COMPONENT(LoadGameScene)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = LoadGameScene;
+        return std::tuple{GAME_FIELD(sceneIndex)};
+    }
     int sceneIndex = 1;
     void Start() override;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/transform.h"
+#include "game/core/kinds.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ class FightStaging {
     static void RefreshPower(LevelManager& lm);
     static void MoveToTarget(engine::Transform* trans, engine::Vec3 pos, float time, bool isLocal,
                              std::function<void()> action);
-    // One step arrived: 0 attack, 1 speed, anything else only checks for completion.
-    static void RefreshWeapon(LevelManager& lm, int type);
+    // One step arrived; None only checks for completion.
+    static void RefreshWeapon(LevelManager& lm, BoxKind type);
     static void WeaponAnim(engine::Transform* trans);
     static void SynWeapon(LevelManager& lm);
     static void WeaponToHand(engine::Transform* parent);

@@ -1,4 +1,4 @@
-#include "game/fight/fight_staging.h"
+#include "game/level/fight_staging.h"
 
 #include <algorithm>
 
@@ -14,9 +14,9 @@
 #include "game/fight/fight_stats.h"
 #include "game/fight/player_entity.h"
 #include "game/fight/sword_parts.h"
-#include "game/level/box_entity.h"
 #include "game/level/level_manager.h"
-#include "game/level/shpere_item.h"
+#include "game/pieces/box_entity.h"
+#include "game/pieces/shpere_item.h"
 
 namespace game {
 
@@ -40,20 +40,21 @@ void SetWorldX(engine::Transform* t, float x) {
 
 // Hands a box's steps over to the sword part at `target`; a box without its script hands its
 // steps over at once so the count still completes.
-void HandOver(LevelManager& lm, engine::Transform* box, int type) {
+void HandOver(LevelManager& lm, engine::Transform* box, BoxKind type) {
     engine::Transform* cube = box ? box->Find("Box/Cube") : nullptr;
     BoxEntity* script = cube ? cube->gameObject()->GetComponent<BoxEntity>() : nullptr;
-    engine::Transform* part = type == 0 ? lm.JsPrefab.Get() : lm.JbPrefab.Get();
-    if (!part) part = Find(type == 0 ? "Position/Js_Point" : "Position/Jb_Point");
+    bool attack = type == BoxKind::Attack;
+    engine::Transform* part = attack ? lm.JsPrefab.Get() : lm.JbPrefab.Get();
+    if (!part) part = Find(attack ? "Position/Js_Point" : "Position/Jb_Point");
     engine::Vec3 target = part ? part->position() : engine::Vec3(0.0f);
     if (script) {
         script->PowerNormal(target);
         return;
     }
     engine::Log::Info("fight: a box without its power script hands its steps over at once");
-    int left = type == 0 ? lm.mAttackNum - lm.mAttackGrade : lm.mSpeedNum - lm.mSpeedGrade;
+    int left = attack ? lm.mAttackNum - lm.mAttackGrade : lm.mSpeedNum - lm.mSpeedGrade;
     for (int i = 0; i < left; ++i) FightStaging::RefreshWeapon(lm, type);
-    FightStaging::RefreshWeapon(lm, -1);
+    FightStaging::RefreshWeapon(lm, BoxKind::None);
 }
 
 void SetTxt(const char* path, const std::string& text, bool on) {
@@ -82,8 +83,8 @@ void FightStaging::RefreshPower(LevelManager& lm) {
     engine::Transform* s = lm.SpeedTrans.Get();
     LevelManager* self = &lm;
     engine::Handle<engine::Transform> ah(a), sh(s);
-    auto handA = [self, ah] { HandOver(*self, ah.Get(), 0); };
-    auto handS = [self, sh] { HandOver(*self, sh.Get(), 1); };
+    auto handA = [self, ah] { HandOver(*self, ah.Get(), BoxKind::Attack); };
+    auto handS = [self, sh] { HandOver(*self, sh.Get(), BoxKind::Speed); };
     if (a && s) {
         a->SetParent(n, true);
         s->SetParent(n, true);
@@ -97,7 +98,7 @@ void FightStaging::RefreshPower(LevelManager& lm) {
         // Without boxes nothing would ever complete the hand-over and the fight would never
         // start: the sword merges from the parts it has.
         engine::Log::Info("fight: the layout has no power boxes");
-        RefreshWeapon(lm, -1);
+        RefreshWeapon(lm, BoxKind::None);
     }
 }
 
@@ -117,11 +118,11 @@ void FightStaging::MoveToTarget(engine::Transform* trans, engine::Vec3 pos, floa
         });
 }
 
-void FightStaging::RefreshWeapon(LevelManager& lm, int type) {
+void FightStaging::RefreshWeapon(LevelManager& lm, BoxKind type) {
     const auto& table = lm.updateCfg ? *lm.updateCfg : Update_Config::GetAll();
     int rows = int(table.size());
-    if (type == 0 || type == 1) {
-        bool speed = type == 1;
+    if (type != BoxKind::None) {
+        bool speed = type == BoxKind::Speed;
         int& delivered = speed ? lm.mSpeedGrade : lm.mAttackGrade;
         ++delivered;
         int stored = speed ? LocalData::Instance().SpeedGrade() : LocalData::Instance().AttGrade();

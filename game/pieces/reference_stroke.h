@@ -7,12 +7,18 @@
 
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
 class ReferenceStroke : public engine::Script {
   public:
     ENGINE_COMPONENT(ReferenceStroke)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = ReferenceStroke;
+        return std::tuple{GAME_FIELD(points), GAME_FIELD(startAnchor), GAME_FIELD(endAnchor)};
+    }
     std::vector<engine::Vec3> points;
     std::string startAnchor;
     std::string endAnchor;

@@ -1,4 +1,4 @@
-#include "game/level/gadgets.h"
+#include "game/pieces/gadgets.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -8,8 +8,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
-#include "game/level/level_manager.h"
-#include "game/level/shpere_item.h"
+#include "game/level/level_flow.h"
+#include "game/pieces/shpere_item.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void BeishuDoor::Enter(engine::Transform* ball) {
         if (isTrigger) return;
         isTrigger = true;
         engine::Vec3 at = ball->position();
-        for (int i = 0; i < AddNum; ++i) LevelManager::Instance().CreateAItem(at, 3.0f);
+        for (int i = 0; i < AddNum; ++i) LevelFlow::Instance().CreateAItem(at, 3.0f);
         gameObject()->SetActive(false);
     } else if (AddNum < 0) {
         // Several balls can arrive in the step that opens the door: once its count is used
@@ -85,7 +85,7 @@ void FengShan::OnCollisionExit(const engine::Collision& c) {
 
 void Spikes::OnCollisionEnter(const engine::Collision& c) {
     if (c.transform && c.transform->gameObject()->CompareTag("power"))
-        LevelManager::Instance().PlayShpereParticle(c.transform);
+        LevelFlow::Instance().PlayShpereParticle(c.transform);
 }
 
 void Sponge::Start() {

@@ -1,4 +1,4 @@
-#include "game/core/game_scene_entry.h"
+#include "game/game_scene_entry.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -49,9 +49,9 @@ void GameSceneEntry::OnStart(const Values&) {
     WindowManager& wm = WindowManager::Instance();
     wm.Init();
     wm.CloseAllWindows();
-    wm.OpenWnd<TouchWnd>("TouchPackage", "TouchWnd", WndLayer::Midle);
-    wm.OpenWnd<GameCom>("GamePackage", "GameCom", WndLayer::Midle);
-    wm.OpenWnd<TipsWnd>("TipsPackage", "TipsWnd", WndLayer::Tip);
+    wm.OpenWnd<TouchWnd>(wnd::TouchWnd);
+    wm.OpenWnd<GameCom>(wnd::GameCom);
+    wm.OpenWnd<TipsWnd>(wnd::TipsWnd);
     LevelManager::Instance().ResetLevelData();
 }
 
@@ -88,7 +88,7 @@ void GameEntry::Start() {
     WindowManager& wm = WindowManager::Instance();
     wm.Init();
     wm.CloseAllWindows();
-    wm.OpenWnd<TipsWnd>("TipsPkg", "TipsWnd", WndLayer::Tip);
+    wm.OpenWnd<TipsWnd>(wnd::TipsWndOfGameEntry);
 }
 
 void GameEntry::RewardSucCallBack() {

@@ -1,4 +1,4 @@
-#include "game/level/box_entity.h"
+#include "game/pieces/box_entity.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -7,8 +7,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/tween/tweens.h"
 #include "game/core/trace.h"
-#include "game/level/level_manager.h"
-#include "game/level/shpere_item.h"
+#include "game/level/level_flow.h"
+#include "game/pieces/shpere_item.h"
 
 namespace game {
 
@@ -22,9 +22,9 @@ void BoxEntity::Catch(engine::Transform* ball) {
     // brings no power.
     if (!ball->gameObject()->GetComponent<ShpereItem>() || ball->gameObject()->IsDestroying())
         return;
-    LevelManager::Instance().PlayShpereParticle(ball);
+    LevelFlow::Instance().PlayShpereParticle(ball);
     ++caught;
-    Trace::Write("ball_in_box", {{"box", BoxType == 0 ? "attack" : "speed"}, {"count", caught}});
+    Trace::Write("ball_in_box", {{"box", BoxName(kind())}, {"count", caught}});
     ++targetNum;
     if (powerNum == kSteps) return;
     rates[powerNum] = float(targetNum) / float(targetNum2);
@@ -33,7 +33,7 @@ void BoxEntity::Catch(engine::Transform* ball) {
     targetNum = 0;
     if (powerNum < targetNum2) {
         ++powerNum;
-        LevelManager::Instance().SetPowerData(BoxType);
+        LevelFlow::Instance().SetPowerData(kind());
         if (!isFull && powerNum == kSteps) {
             engine::Transform* root =
                 transform()->parent() ? transform()->parent()->parent() : nullptr;
@@ -73,7 +73,7 @@ void BoxEntity::PowerNormal(engine::Vec3 targetPos) {
         }
     }
     if (powerNum <= 0)
-        LevelManager::Instance().RefreshWeapon(-1);
+        LevelFlow::Instance().RefreshWeapon(BoxKind::None);
     else
         ReducePower(targetPos);
 }
@@ -106,8 +106,7 @@ void BoxEntity::ReducePower(engine::Vec3 targetPos) {
         })
         .OnComplete([fh, self, targetPos] {
             BoxEntity* box = self.Get();
-            int type = box ? box->BoxType : -1;
-            LevelManager::Instance().RefreshWeapon(type);
+            LevelFlow::Instance().RefreshWeapon(box ? box->kind() : BoxKind::None);
             if (auto* f = fh.Get()) engine::Destroy(f);
             if (!box) return;
             --box->powerNum;

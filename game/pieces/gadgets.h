@@ -4,6 +4,7 @@
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
 #include "engine/text/world_text.h"
+#include "game/core/script_fields.h"
 
 namespace engine {
 class BoxCollider;
@@ -16,6 +17,11 @@ namespace game {
 class BeishuDoor : public engine::Script {
   public:
     ENGINE_COMPONENT(BeishuDoor)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = BeishuDoor;
+        return std::tuple{GAME_FIELD(AddNum), GAME_FIELD(text)};
+    }
     int AddNum = 2;
     engine::Handle<engine::WorldText> text;
     bool isTrigger = false;
@@ -32,6 +38,11 @@ class BeishuDoor : public engine::Script {
 class FengShan : public engine::Script {
   public:
     ENGINE_COMPONENT(FengShan)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = FengShan;
+        return std::tuple{GAME_FIELD(MaxDis)};
+    }
     float MaxDis = 4;
     bool isStart = false;
     engine::Handle<engine::BoxCollider> boxCollider;
@@ -53,6 +64,11 @@ class Spikes : public engine::Script {
 class Sponge : public engine::Script {
   public:
     ENGINE_COMPONENT(Sponge)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = Sponge;
+        return std::tuple{GAME_FIELD(MaxScale), GAME_FIELD(AddScale), GAME_FIELD(TargetCount)};
+    }
     float MaxScale = 1.5f;
     float AddScale = 0.1f;
     int TargetCount = 10;

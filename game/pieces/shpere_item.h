@@ -6,12 +6,18 @@
 
 #include "engine/core/script.h"
 #include "engine/core/transform.h"
+#include "game/core/script_fields.h"
 
 namespace game {
 
 class ShpereItem : public engine::Script {
   public:
     ENGINE_COMPONENT(ShpereItem)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = ShpereItem;
+        return std::tuple{GAME_FIELD(matName)};
+    }
     std::string matName;
 };
 
@@ -25,6 +31,11 @@ class WeaponParent : public engine::Script {
 class Portal : public engine::Script {
   public:
     ENGINE_COMPONENT(Portal)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = Portal;
+        return std::tuple{GAME_FIELD(UpPos), GAME_FIELD(Radius)};
+    }
     engine::Handle<engine::Transform> UpPos;
     float Radius = 0;
 };
@@ -33,6 +44,11 @@ class Portal : public engine::Script {
 class SphereMaxVelocity : public engine::Script {
   public:
     ENGINE_COMPONENT(SphereMaxVelocity)
+    // The fields scenes and templates set, by their own names.
+    static auto ScriptFields() {
+        using Self = SphereMaxVelocity;
+        return std::tuple{GAME_FIELD(maxV)};
+    }
     float maxV = 0;
     void Start() override;
     void Update() override;
