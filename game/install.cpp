@@ -5,6 +5,7 @@
 #include "game/bridge/umeng_sdk.h"
 #include "game/camera/camera_move.h"
 #include "game/camera/cm_cam_ctr.h"
+#include "game/camera/fight_framing.h"
 #include "game/camera/level_view_fit.h"
 #include "game/camera/test_camera.h"
 #include "game/core/dont_destroy.h"
@@ -56,6 +57,7 @@ void InstallGame() {
     GAME_SCRIPT(CMCamCtr);
     GAME_SCRIPT(CameraAdaptation);
     GAME_SCRIPT(LevelViewFit);
+    GAME_SCRIPT(FightFraming);
 #undef GAME_SCRIPT
 
     for (const WindowEntry& w : KnownWindows()) WindowManager::RegisterWindow(w.resName, w.make);

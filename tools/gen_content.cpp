@@ -85,7 +85,8 @@ void WriteMaterials() {
     for (int i = 0; i < 9; ++i)
         Write("Material/EffectSword/Effect" + std::to_string(i + 1),
               {{"shader", "Unlit/Color"}, {"color", fx[i]}});
-    Write("Material/Jiesuan/Def", {{"shader", "Standard"}, {"color", "#d8d0c0"}});
+    // Sand: an unlit track reads as paving on the grass, and the lit tiles glow against it.
+    Write("Material/Jiesuan/Def", {{"shader", "Standard"}, {"color", "#bba98b"}});
     Write("Material/Man/Player", {{"shader", "Standard"}, {"color", "#3a7bd5"}});
     Write("Material/Man/Boss", {{"shader", "Standard"}, {"color", "#c0392b"}});
     Write("Material/Sword/Blade", {{"shader", "Standard"}, {"color", "#dfe6ee"}});

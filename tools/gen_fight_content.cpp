@@ -165,53 +165,62 @@ J Idle(float hipsY, float breathe) {
                {kShinR, J::array({K(0, 15, 0, 0)})},
                {kLegL, J::array({K(0, 10, 0, 0)})}}));
 }
-// One overhead cut: raise, cut down through the target, hold.
+// The blows are short: the first hit of a blow lands as it starts, so a blow opens with the
+// sword already up and is all cut and recovery; a tap during it carries the combo on, and the
+// cool-down only starts when it ends.
+constexpr float kSingleCut = 0.36f;  // just over a third of a second: 3 taps a second chain it
+constexpr float kDoubleCut = 0.28f;  // both cuts (the second hit lands 0.2 s in) and back
+constexpr float kThrust = 0.3f;
+constexpr float kFlinch = 0.3f;
+
+// One overhead cut: up at once, down through the target, back to the guard.
 J Slash(float length) {
-    return Clip(length, false,
-                {{kArmR, J::array({K(0, -35, 0, 10), K(length * 0.3f, -170, 0, 15),
-                                   K(length * 0.65f, -15, 0, -10), K(length, -25, 0, 0)})},
-                 {kForeR, J::array({K(0, -55, 0, 0), K(length * 0.3f, -20, 0, 0),
-                                    K(length * 0.65f, -30, 0, 0), K(length, -40, 0, 0)})},
-                 {kChest, J::array({K(0, 0, 0, 0), K(length * 0.3f, -10, -25, 0),
-                                    K(length * 0.65f, 20, 20, 0), K(length, 5, 0, 0)})},
-                 {kLegR, J::array({K(0, -10, 0, 0), K(length * 0.65f, -35, 0, 0)})},
-                 {kLegL, J::array({K(0, 10, 0, 0), K(length * 0.65f, 25, 0, 0)})}});
+    return Clip(
+        length, false,
+        {{kArmR, J::array({K(0, -160, 0, 15), K(length * 0.3f, -15, 0, -10),
+                           K(length * 0.55f, -20, 0, -5), K(length, -35, 0, 10)})},
+         {kForeR, J::array({K(0, -20, 0, 0), K(length * 0.3f, -30, 0, 0), K(length, -55, 0, 0)})},
+         {kChest, J::array({K(0, -10, -25, 0), K(length * 0.3f, 20, 20, 0), K(length, 0, 0, 0)})},
+         {kLegR, J::array({K(0, -10, 0, 0), K(length * 0.3f, -35, 0, 0), K(length, -10, 0, 0)})},
+         {kLegL, J::array({K(0, 10, 0, 0), K(length * 0.3f, 25, 0, 0), K(length, 10, 0, 0)})}});
 }
+// Two cuts, one from each side, the second landing with the second hit.
 J DoubleSlash() {
-    const float L = 0.7f;
+    const float L = kDoubleCut;
     return Clip(L, false,
-                {{kArmR, J::array({K(0, -35, 0, 10), K(0.12f, -160, 0, 30), K(0.28f, -20, 0, -40),
-                                   K(0.4f, -150, 0, -30), K(0.56f, -15, 0, 40), K(L, -30, 0, 0)})},
-                 {kForeR, J::array({K(0, -55, 0, 0), K(0.12f, -20, 0, 0), K(0.28f, -35, 0, 0),
-                                    K(0.4f, -20, 0, 0), K(0.56f, -35, 0, 0), K(L, -45, 0, 0)})},
-                 {kChest, J::array({K(0, 0, 0, 0), K(0.12f, -5, -30, 0), K(0.28f, 15, 30, 0),
-                                    K(0.4f, -5, 30, 0), K(0.56f, 15, -30, 0), K(L, 0, 0, 0)})}});
+                {{kArmR, J::array({K(0, -160, 0, 30), K(0.07f, -20, 0, -40), K(0.13f, -150, 0, -30),
+                                   K(0.2f, -15, 0, 40), K(L, -35, 0, 10)})},
+                 {kForeR, J::array({K(0, -20, 0, 0), K(0.07f, -35, 0, 0), K(0.13f, -20, 0, 0),
+                                    K(0.2f, -35, 0, 0), K(L, -55, 0, 0)})},
+                 {kChest, J::array({K(0, -5, -30, 0), K(0.07f, 15, 30, 0), K(0.13f, -5, 30, 0),
+                                    K(0.2f, 15, -30, 0), K(L, 0, 0, 0)})}});
 }
+// A lunge: the sword drives straight forward at once, holds, and comes back.
 J Thrust() {
-    const float L = 0.55f;
+    const float L = kThrust;
     return Clip(
         L, false,
         {{kArmR,
-          J::array({K(0, -35, 0, 10), K(0.15f, -60, 0, 40), K(0.3f, -90, 0, 0), K(L, -80, 0, 0)})},
+          J::array({K(0, -60, 0, 40), K(0.08f, -90, 0, 0), K(0.2f, -85, 0, 0), K(L, -35, 0, 10)})},
          {kForeR,
-          J::array({K(0, -55, 0, 0), K(0.15f, -90, 0, 0), K(0.3f, 0, 0, 0), K(L, -10, 0, 0)})},
+          J::array({K(0, -90, 0, 0), K(0.08f, 0, 0, 0), K(0.2f, -10, 0, 0), K(L, -55, 0, 0)})},
          {kChest,
-          J::array({K(0, 0, 0, 0), K(0.15f, -5, 35, 0), K(0.3f, 15, -10, 0), K(L, 10, 0, 0)})},
-         {kLegR, J::array({K(0, -10, 0, 0), K(0.3f, -50, 0, 0)})},
-         {kShinR, J::array({K(0, 15, 0, 0), K(0.3f, 40, 0, 0)})},
-         {kLegL, J::array({K(0, 10, 0, 0), K(0.3f, 35, 0, 0)})}});
+          J::array({K(0, -5, 35, 0), K(0.08f, 15, -10, 0), K(0.2f, 10, 0, 0), K(L, 0, 0, 0)})},
+         {kLegR, J::array({K(0, -10, 0, 0), K(0.08f, -50, 0, 0), K(L, -10, 0, 0)})},
+         {kShinR, J::array({K(0, 15, 0, 0), K(0.08f, 40, 0, 0), K(L, 15, 0, 0)})},
+         {kLegL, J::array({K(0, 10, 0, 0), K(0.08f, 35, 0, 0), K(L, 10, 0, 0)})}});
 }
-// A flinch: chest and head thrown back, arms open.
+// A flinch: chest and head thrown back, arms open, and straight back to the guard.
 J Flinch(float hipsY) {
-    const float L = 0.35f;
+    const float L = kFlinch;
     return Clip(L, false,
-                {{kChest, J::array({K(0, 0, 0, 0), K(0.08f, 28, 0, 8), K(L, 5, 0, 0)})},
-                 {kHead, J::array({K(0, 0, 0, 0), K(0.08f, 25, 0, 0), K(L, 0, 0, 0)})},
-                 {kArmR, J::array({K(0, -35, 0, 10), K(0.08f, -10, 0, 45), K(L, -30, 0, 10)})},
-                 {kArmL, J::array({K(0, -20, 0, -15), K(0.08f, 0, 0, -45), K(L, -20, 0, -15)})},
+                {{kChest, J::array({K(0, 0, 0, 0), K(0.06f, 28, 0, 8), K(L, 0, 0, 0)})},
+                 {kHead, J::array({K(0, 0, 0, 0), K(0.06f, 25, 0, 0), K(L, 0, 0, 0)})},
+                 {kArmR, J::array({K(0, -35, 0, 10), K(0.06f, -10, 0, 45), K(L, -35, 0, 10)})},
+                 {kArmL, J::array({K(0, -20, 0, -15), K(0.06f, 0, 0, -45), K(L, -20, 0, -15)})},
                  {"Hips",
                   {},
-                  J::array({J::array({0, 0, hipsY, 0}), J::array({0.08f, 0, hipsY - 0.05f, -0.15f}),
+                  J::array({J::array({0, 0, hipsY, 0}), J::array({0.06f, 0, hipsY - 0.05f, -0.15f}),
                             J::array({L, 0, hipsY, 0})})}});
 }
 J Run(float hipsY) {
@@ -322,7 +331,7 @@ void WriteFighters(const Writer& write) {
     write("Prefabs/Man/man", Fighter("man", man, "Anim/Man/man"));
     const float hy = 0.92f;
     write("Anim/Man/idel", Idle(hy, 4));
-    write("Anim/Man/Attack_danji", Slash(0.45f));
+    write("Anim/Man/Attack_danji", Slash(kSingleCut));
     write("Anim/Man/Attack_lianji", DoubleSlash());
     write("Anim/Man/Attack_zhici", Thrust());
     write("Anim/Man/hit", Flinch(hy));
@@ -353,6 +362,7 @@ void WriteFightAssets(const Writer& write) {
     // The arena stands on grass: ground the eye never takes for the sky.
     write("Material/Fight/Ground", {{"shader", "Standard"}, {"color", "#6f9a4a"}});
     write("Material/Fight/Soil", {{"shader", "Standard"}, {"color", "#7a5a3a"}});
+    write("Material/Fight/Kerb", {{"shader", "Standard"}, {"color", "#4a3a2e"}});
     J flash = Spark("#fff6c8", 40, 4.0f, 0.25f, 0.6f);
     flash["shape"] = "Sphere";
     write("Fx/hecheng", {{"name", "hecheng"}, {"components", J::array({flash})}});
@@ -363,36 +373,84 @@ namespace {
 // The top of a gallery pedestal above its centre (a cylinder 0.6 high).
 constexpr float kPedestalTop = 0.3f;
 
-// The fight cameras that follow the boss stand behind the player's shoulder. They and the
-// run's camera look down a little (raised to keep the fighters where they were), so the
-// ground shows behind the fighters up to a horizon near the top.
-constexpr float kFightTilt = 6.0f;
-void SetFollowOffsets(J& node) {
-    if (node.is_object()) {
-        const std::string n = node.value("name", "");
-        const float lift = std::tan(kFightTilt * 3.14159265f / 180.0f);
-        if (n == "CM3") {
-            node["position"] = V(node["position"][0].get<float>(), 3.0f + 18.0f * lift,
-                                 node["position"][2].get<float>());
-            node["rotation"] = V(kFightTilt, 0, 0);
-        }
-        if ((n == "CM5" || n == "CM6") && node.contains("components")) {
-            node["rotation"] = V(kFightTilt, 0, 0);
-            for (J& c : node["components"])
-                if (c.value("type", "") == "VirtualCamera")
-                    c["followOffset"] = n == "CM5" ? V(-2.5f, 3.2f + 13.0f * lift, -13.0f)
-                                                   : V(-2.5f, 3.5f + 12.0f * lift, -12.0f);
-        }
-        for (auto& [k, v] : node.items()) SetFollowOffsets(v);
-    } else if (node.is_array()) {
-        for (J& v : node) SetFollowOffsets(v);
-    }
+// The fighters' spots, the player's place during the staging, the sword parts' points and
+// the gallery's line, in the arena's coordinates. The fighters stand close, the boss a step
+// further off, so a tight frame holds both at once on the narrowest screen.
+const float kIdel[3] = {-0.35f, 0, -0.5f};
+const float kBoss[3] = {0.45f, 0, 1.1f};
+const float kPeople[3] = {-2.2f, 0, -3.0f};
+constexpr float kGalleryX = 6.5f;  // right of the track, out of every fight frame
+
+// UI units (1080 x 1920 design) the HUD keeps: the home bar's balances and title at the top;
+// in the fight also the boss's panel below them and the player's panel at the bottom.
+constexpr float kTitleReserve = 300, kFightTop = 426, kFightBottom = 236;
+
+// The fight cameras look down on the arena (so the ground and the track lie flat under the
+// fighters), the sword view less steeply. Each frames a box (FightFraming): the sword view
+// and the run's view a box of the world, the fight and flight views one round the boss.
+constexpr float kFightTilt = 20.0f, kSwordTilt = 12.0f;
+
+J Framing(J boxMin, J boxMax, float top, float bottom) {
+    return J{{"type", "FightFraming"},
+             {"boxMin", boxMin},
+             {"boxMax", boxMax},
+             {"reserveTop", top},
+             {"reserveBottom", bottom}};
 }
 
+void FrameFightCameras(J& node, float x) {
+    if (node.is_object()) {
+        const std::string n = node.value("name", "");
+        J framing;
+        float tilt = kFightTilt;
+        if (n == "CM1") {
+            // The boxes moved aside, the two parts above them, both fighters below.
+            framing =
+                Framing(V(x - 3.7f, -0.1f, -3.2f), V(x + 3.7f, 6.8f, 7.6f), kTitleReserve, 40);
+            // Far enough back that on a tall screen the bottom of the view still looks down
+            // onto the ground, not from under it.
+            framing["distance"] = 40;
+            tilt = kSwordTilt;
+        } else if (n == "CM3") {
+            // The run from the staging place to the spot, and the boss.
+            framing =
+                Framing(V(x + kPeople[0] - 0.6f, 0, kPeople[2] - 0.4f),
+                        V(x + kBoss[0] + 0.7f, 2.45f, kBoss[2] + 0.3f), kFightTop, kFightBottom);
+        } else if (n == "CM5") {
+            // Both fighters, round the boss it follows.
+            // Half-widths: the player's open arm, the boss's broader shoulders and hand.
+            framing = Framing(V(kIdel[0] - kBoss[0] - 0.6f, 0, kIdel[2] - kBoss[2] - 0.3f),
+                              V(0.7f, 2.45f, 0.3f), kFightTop, kFightBottom);
+        } else if (n == "CM6") {
+            // The flying boss and the track round it, its whole width: the tiles it has lit
+            // behind it and a few ahead.
+            framing = Framing(V(-kBoss[0] - 1.45f, 0, -4.5f), V(-kBoss[0] + 1.45f, 2.4f, 2.0f),
+                              kFightTop, kFightBottom);
+        }
+        if (n == "CM4") node["rotation"] = V(kFightTilt, 0, 0);
+        if (!framing.is_null() && node.contains("components")) {
+            node["rotation"] = V(tilt, 0, 0);
+            J comps = J::array();
+            for (J& c : node["components"]) {
+                if (c.value("type", "") == "VirtualCamera") c.erase("followOffset");
+                // The knock-back flight lasts a few tenths of a second: a long blend from the
+                // fight view (frozen where it was) would lose the boss off the top.
+                if (c.value("type", "") == "VirtualCamera" && n == "CM6") c["blendInTime"] = 0.1f;
+                if (c.value("type", "") != "FightFraming") comps.push_back(c);
+                if (c.value("type", "") == "VirtualCamera") comps.push_back(framing);
+            }
+            node["components"] = comps;
+            return;
+        }
+        for (auto& [k, v] : node.items()) FrameFightCameras(v, x);
+    } else if (node.is_array()) {
+        for (J& v : node) FrameFightCameras(v, x);
+    }
+}
 }  // namespace
 
 void LayFightArena(J& objects, float x) {
-    SetFollowOffsets(objects);
+    FrameFightCameras(objects, x);
     // The staging's places in the sword camera's view: the boxes go behind the fighters, the
     // blade and hilt stand above them on either side of where they merge.
     for (J& o : objects) {
@@ -400,8 +458,8 @@ void LayFightArena(J& objects, float x) {
         for (J& c : o["children"]) {
             const std::string n = c.value("name", "");
             if (n == "NPoint") c["position"] = V(0, 0.3f, 7.0f);
-            if (n == "Js_Point") c["position"] = V(1.4f, 4.4f, -3.0f);
-            if (n == "Jb_Point") c["position"] = V(-4.0f, 4.4f, -3.0f);
+            if (n == "Js_Point") c["position"] = V(1.2f, 4.2f, -3.0f);
+            if (n == "Jb_Point") c["position"] = V(-3.0f, 4.2f, -3.0f);
         }
     }
     for (J& o : objects) {
@@ -425,15 +483,15 @@ void LayFightArena(J& objects, float x) {
                                 {"components", J::array({Mesh("Box", {{"size", V(60, 80, 1)}}),
                                                          Renderer("Material/Fight/Soil")})}}});
             }
-            if (n == "Boss") c["position"] = V(0.7f, 0, 2.0f);
+            if (n == "Boss") c["position"] = V(kBoss[0], kBoss[1], kBoss[2]);
             if (n == "Dizuo") {
                 // The boss gallery stands along the right of the track, facing it.
                 for (size_t i = 0; i < c["children"].size(); ++i) {
-                    c["children"][i]["position"] = V(5.0f, 0, 6.0f + 3.5f * float(i));
+                    c["children"][i]["position"] = V(kGalleryX, 0, 6.0f + 3.5f * float(i));
                     c["children"][i]["rotation"] = V(0, -90, 0);
                 }
             }
-            if (n == "People") c["position"] = V(-3.0f, 0, -5.0f);
+            if (n == "People") c["position"] = V(kPeople[0], kPeople[1], kPeople[2]);
             if (n == "jiesuan") {
                 // Along +z behind the boss, the tile of the furthest flight last.
                 J tiles = J::array();
@@ -444,6 +502,8 @@ void LayFightArena(J& objects, float x) {
                     J label = tile["children"][0];
                     label["position"] = V(0, 0.07f, 0);
                     label["rotation"] = V(90, 0, 0);
+                    // Dark numbers: white ones vanished on the pale tiles.
+                    label["components"][0]["color"] = "#4a3420";
                     tile["children"] = J::array(
                         {label,
                          J{{"name", "Fx"},
@@ -455,9 +515,23 @@ void LayFightArena(J& objects, float x) {
             }
             kids.push_back(c);
         }
-        kids.push_back(J{{"name", "Idel"}, {"position", V(-1.0f, 0, -0.6f)}});
+        // The track's bed and kerbs: the joints between the tiles show soil, not grass, and a
+        // dark edge runs along both sides, so it reads as one track laid on the ground.
+        const float trackFrom = 5.0f - 0.6f, trackTo = 5.0f + 1.2f * 29.0f + 0.6f;
+        const float trackMid = (trackFrom + trackTo) * 0.5f, trackLen = trackTo - trackFrom;
+        J bed =
+            J::array({J{{"name", "Bed"},
+                        {"components", J::array({Mesh("Box", {{"size", V(2.6f, 0.02f, trackLen)}}),
+                                                 Renderer("Material/Fight/Soil")})}}});
+        for (float side : {-1.0f, 1.0f})
+            bed.push_back(
+                J{{"name", "Kerb"},
+                  {"position", V(side * 1.32f, 0.04f, 0)},
+                  {"components", J::array({Mesh("Box", {{"size", V(0.16f, 0.1f, trackLen)}}),
+                                           Renderer("Material/Fight/Kerb")})}});
+        kids.push_back(J{{"name", "TrackBed"}, {"position", V(0, 0, trackMid)}, {"children", bed}});
+        kids.push_back(J{{"name", "Idel"}, {"position", V(kIdel[0], kIdel[1], kIdel[2])}});
         o["children"] = kids;
-        (void)x;
     }
 }
 

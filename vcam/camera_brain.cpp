@@ -22,7 +22,7 @@ void CameraBrain::UpdateBrain(VirtualCamera* live, float dt) {
     engine::Handle<VirtualCamera> liveHandle(live);
     if (!(liveHandle == r.current)) {
         VirtualCamera* previous = r.current.Get();
-        float time = defaultBlend.time;
+        float time = live && live->blendInTime >= 0.0f ? live->blendInTime : defaultBlend.time;
         bool blend = r.hasOutput && live && defaultBlend.style != BlendStyle::Cut &&
                      std::isfinite(time) && time > 0.0f;
         if (blend) {

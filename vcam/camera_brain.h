@@ -2,8 +2,9 @@
 // The brain sits on the real camera's object. Once per frame, after LateUpdate, it finds the
 // live virtual camera; when that is a different camera than at its previous update, it starts
 // a blend from what it showed last to the new camera, over defaultBlend as it is at that
-// moment. So several switches within one frame make a single blend to the last of them, and
-// a switch during a blend starts from the pose on screen, without a jump.
+// moment (or over the new camera's own blendInTime, when it sets one). So several switches within
+// one frame make a single blend to the last of them, and a switch during a blend starts from the
+// pose on screen, without a jump.
 //
 // It writes the result (plus the shake of an ImpulseListener on its own object) to its
 // transform and, with applyLens, to the lens of the Camera on its object. With no live camera

@@ -19,6 +19,7 @@ void InstallVcam() {
         .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
         .Field("positionDamping", &VirtualCamera::positionDamping)
         .Field("rotationDamping", &VirtualCamera::rotationDamping)
+        .Field("blendInTime", &VirtualCamera::blendInTime)
         .Setter<float>("fieldOfView",
                        [](VirtualCamera& c, const float& v) { c.lens.fieldOfView = v; })
         .Setter<float>("orthographicSize",

@@ -26,6 +26,9 @@ class VirtualCamera : public engine::Component {
     // Seconds for the remaining gap to the target to shrink to 1 %; 0 follows exactly.
     float positionDamping = 0.0f;
     float rotationDamping = 0.0f;
+    // Seconds the brain takes to blend to this camera when it goes live (0: a cut); below 0
+    // the brain's own default. For a view that must catch a fast target at once.
+    float blendInTime = -1.0f;
 
     // True while some brain shows this camera (blending towards it counts).
     bool IsLive() const;

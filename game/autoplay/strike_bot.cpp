@@ -27,7 +27,7 @@ void StrikeBot::Tick() {
     input.Inject(engine::InputEvent::Pointer(engine::InputEventType::Down, centre));
     down_ = true;
     ++taps_;
-    nextTap_ += 1.0 / kTapsPerSecond;
+    nextTap_ += 1.0 / double(tapsPerSecond_);
 }
 
 }  // namespace game

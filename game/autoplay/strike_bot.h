@@ -10,11 +10,14 @@ class StrikeBot {
     // change the finger's pace.
     static constexpr float kTapsPerSecond = 3.0f;
 
+    explicit StrikeBot(float tapsPerSecond = kTapsPerSecond) : tapsPerSecond_(tapsPerSecond) {}
+
     // Call after each frame; injects the events for the next one.
     void Tick();
     int taps() const { return taps_; }
 
   private:
+    float tapsPerSecond_;
     bool down_ = false;
     double nextTap_ = -1;
     int taps_ = 0;

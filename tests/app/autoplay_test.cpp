@@ -99,7 +99,8 @@ TEST_F(Autoplay, ThreeLevelsFromAFreshGameMoveTheLevelOnAndStoreWhatWasPaid) {
 }
 
 TEST_F(Autoplay, ThreeLevelsFarAheadKeepTheLevelOnLossesAndStoreWhatWasPaid) {
-    Outcomes r = Play("far", 20);
+    // Level 40: with the short blows a fighter of grade 1 or 2 still wins its way past 30.
+    Outcomes r = Play("far", 40);
     EXPECT_GE(r.losses, 1);
     Check("far", r);
 }

@@ -1,6 +1,7 @@
 // The fight HUD on a real fight: bars and panels, damage numbers from a pool, hidden sides,
 // and the listening that ends with every hide.
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "game/core/event_key.h"
 #include "game/core/event_manager.h"
@@ -52,6 +53,43 @@ TEST_F(FightHud, ShowsBothSidesAndABlowsDamageNumberFromThePool) {
     EXPECT_TRUE(hud->damageList.empty());
     EXPECT_EQ(pooled->parent(), hud->contentPane());
     EXPECT_EQ(pooled->GetChild("damage")->asTextField()->text(), "-50");
+}
+
+// Damage numbers showing at once (a double strike's two, 0.2 s apart, and one more) stand
+// apart, each above the one before; once they are gone a new one takes the first place again.
+TEST_F(FightHud, DamageNumbersShowingTogetherStackApart) {
+    FightCom* hud = Open();
+    ASSERT_TRUE(hud);
+    boss()->hp = 1e6;
+    boss()->speed = boss()->curCd = 100;  // the boss holds back
+    auto showing = [&] {
+        std::vector<uikit::GObject*> out;
+        uikit::GComponent* pane = hud->contentPane();
+        for (int i = 0; i < pane->numChildren(); ++i) {
+            uikit::GObject* o = pane->GetChildAt(i);
+            const bool panel = o == hud->BossCom.Get() || o == hud->PlayerCom.Get();
+            if (!panel && o->visible() && o->asCom() && o->asCom()->GetChild("damage"))
+                out.push_back(o);
+        }
+        return out;
+    };
+    for (int i = 0; i < 3; ++i) {
+        boss()->OnHit(10);
+        RunSeconds(0.2f);
+    }
+    std::vector<uikit::GObject*> items = showing();
+    ASSERT_EQ(items.size(), 3u);
+    const float firstY = items[0]->y();
+    for (size_t i = 1; i < items.size(); ++i) {
+        EXPECT_LT(items[i]->y(), items[i - 1]->y()) << i;
+        // Their text boxes do not overlap.
+        EXPECT_GE(items[i - 1]->y() - items[i]->y(), items[i]->height() * 0.75f) << i;
+    }
+    RunSeconds(1.5f);
+    ASSERT_TRUE(showing().empty());
+    boss()->OnHit(10);
+    ASSERT_EQ(showing().size(), 1u);
+    EXPECT_NEAR(showing()[0]->y(), firstY, 30.0f);  // the bar may have moved a little
 }
 
 TEST_F(FightHud, TheKillingBlowHidesBothSidesAndThePlayersDeathOnlyItsOwn) {
@@ -161,9 +199,15 @@ TEST_P(HudFit, PanelsKeepToTheirEdgesAndBarsFollowTheHeadsWithoutOverlap) {
         };
         for (Side s : {Side{hud->BossBar.Get(), boss()->transform()},
                        Side{hud->PlayerBar.Get(), player()->transform()}}) {
-            engine::Vec2 head = OnHud(s.fighter->Find("Hips/Spine/Chest/Head")->position());
+            // The top of the head (the fight view stands close: a head is some 150 units tall).
+            auto* headMesh = s.fighter->Find("Hips/Spine/Chest/Head/Mesh")
+                                 ->gameObject()
+                                 ->GetComponent<engine::Renderer>();
+            ASSERT_TRUE(headMesh);
+            const engine::Bounds hb = headMesh->worldBounds();
+            engine::Vec2 head = OnHud(hb.center + engine::Vec3(0, hb.extents.y, 0));
             EXPECT_LE(s.bar->y() + s.bar->height(), head.y) << s.bar->name() << " below the head";
-            EXPECT_GT(s.bar->y() + s.bar->height(), head.y - 200) << s.bar->name() << " far up";
+            EXPECT_GT(s.bar->y() + s.bar->height(), head.y - 120) << s.bar->name() << " far up";
             EXPECT_TRUE(head.x > s.bar->x() - 40 && head.x < s.bar->x() + s.bar->width() + 40)
                 << s.bar->name() << " is not over its fighter";
         }

@@ -108,6 +108,41 @@ TEST(Brain, ZeroBlendTimeCuts) {
     EXPECT_EQ(BrainPos(brain), Vec3(10, 0, 0));
 }
 
+// A camera's own blend-in time beats the brain's default, both ways, and only when going to it.
+TEST(Brain, ACamerasOwnBlendInTimeBeatsTheDefault) {
+    struct Row {
+        float brainBlend, camBlendIn;
+        float expectDuration;
+    };
+    for (Row row : {Row{2.0f, 0.1f, 0.1f}, Row{0.5f, 3.0f, 3.0f}, Row{0.5f, -1.0f, 0.5f}}) {
+        Engine e;
+        auto* a = MakeCam("A", {0, 0, 0});
+        auto* b = MakeCam("B", {10, 0, 0}, 10, false);
+        b->blendInTime = row.camBlendIn;
+        auto* brain = MakeBrain(row.brainBlend);
+        e.Frame(0.01);
+        ActivateOnly({a, b}, 1);
+        e.Frame(0.01);
+        EXPECT_FLOAT_EQ(brain->blendDuration(), row.expectDuration) << row.camBlendIn;
+        // Back to A: A asks for nothing, so the brain's default holds.
+        e.Frame(5.0);
+        ActivateOnly({a, b}, 0);
+        e.Frame(0.01);
+        EXPECT_FLOAT_EQ(brain->blendDuration(), row.brainBlend) << row.camBlendIn;
+    }
+    // Zero asks for a cut.
+    Engine e;
+    auto* a = MakeCam("A", {0, 0, 0});
+    auto* b = MakeCam("B", {10, 0, 0}, 10, false);
+    b->blendInTime = 0;
+    auto* brain = MakeBrain(2.0f);
+    e.Frame(0.01);
+    ActivateOnly({a, b}, 1);
+    e.Frame(0.01);
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_EQ(BrainPos(brain), Vec3(10, 0, 0));
+}
+
 TEST(Brain, LiveSwitchByPriority) {
     Engine e;
     auto* low = MakeCam("Low", {1, 0, 0}, 10);

@@ -1,9 +1,11 @@
 #include "game/ui/screens/fight_com.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/core/event_manager.h"
 #include "game/fight/boss_entity.h"
@@ -74,11 +76,15 @@ void KeepClear(uikit::Rect& boss, uikit::Rect& player, const std::vector<uikit::
     if (Overlap(boss, player)) boss.y = player.y - kGap - boss.h;
 }
 
-// How far above a fighter's feet its bar stands: clear of the top of its head.
+// How far above a fighter's feet its bar stands: just clear of the top of its head, so the
+// bar stays by the head however close the camera stands.
 float BarHeight(engine::Transform* fighter) {
-    engine::Transform* head = fighter ? fighter->Find("Hips/Spine/Chest/Head") : nullptr;
-    float h = head ? head->position().y - fighter->position().y : 1.8f;
-    return h + 0.6f;
+    if (!fighter) return 1.8f;
+    engine::Transform* head = fighter->Find("Hips/Spine/Chest/Head/Mesh");
+    auto* r = head ? head->gameObject()->GetComponent<engine::Renderer>() : nullptr;
+    const engine::Bounds b = r ? r->worldBounds() : engine::Bounds{};
+    if (b.empty()) return 2.4f;
+    return b.max().y - fighter->position().y + 0.12f;
 }
 
 }  // namespace
@@ -251,6 +257,7 @@ void FightCom::Refresh(uikit::GProgressBar* bar, uikit::GImage* fill, uikit::GTe
     uikit::GComponent* item = GetOneDamageItem();
     if (!item) return;
     item->SetXY(bar->x() + bar->width() * 0.5f, bar->y());
+    StackClear(item);
     if (uikit::GObject* d = item->GetChild("damage"))
         if (uikit::GTextField* t = d->asTextField())
             t->SetText("-" + std::to_string(strikerDamage));
@@ -260,6 +267,25 @@ void FightCom::Refresh(uikit::GProgressBar* bar, uikit::GImage* fill, uikit::GTe
         if (FightCom* w = self.Get())
             if (uikit::GComponent* i = ih.Get()) w->RecycleDamageItem(i);
     });
+}
+
+void FightCom::StackClear(uikit::GComponent* item) {
+    // Numbers 0.2 s apart (a double strike) would print over each other: each new one stands
+    // above the ones still showing in its place.
+    const float step = item->height() * 0.8f;
+    for (size_t guard = 0; guard <= mLive.size(); ++guard) {
+        bool clash = false;
+        for (const auto& h : mLive) {
+            const uikit::GComponent* o = h.Get();
+            if (o && o != item && std::abs(o->x() - item->x()) < item->width() * 0.5f &&
+                std::abs(o->y() - item->y()) < step) {
+                clash = true;
+                break;
+            }
+        }
+        if (!clash) return;
+        item->SetY(item->y() - step);
+    }
 }
 
 uikit::GComponent* FightCom::GetOneDamageItem() {
@@ -280,6 +306,7 @@ uikit::GComponent* FightCom::GetOneDamageItem() {
     if (uikit::GComponent* pane = contentPane()) pane->AddChild(item);
     item->SetVisible(true);
     ++mLiveItems;
+    mLive.push_back(engine::Handle<uikit::GComponent>(item));
     return item;
 }
 
@@ -289,6 +316,9 @@ void FightCom::RecycleDamageItem(uikit::GComponent* item) {
     item->RemoveFromParent();
     damageList.push_back(engine::Handle<uikit::GComponent>(item));
     --mLiveItems;
+    std::erase_if(mLive, [item](const engine::Handle<uikit::GComponent>& h) {
+        return !h.Get() || h.Get() == item;
+    });
 }
 
 }  // namespace game

@@ -54,8 +54,11 @@ class FightCom : public UIBase {
     // One side's health change: the fill jumps, the bar and number run down after 0.3 s.
     void Refresh(uikit::GProgressBar* bar, uikit::GImage* fill, uikit::GTextField* text, double hp,
                  float full, int strikerDamage);
+    // Moves a new damage number up until it is clear of the ones showing.
+    void StackClear(uikit::GComponent* item);
     bool mListening = false;
     int mLiveItems = 0;
+    std::vector<engine::Handle<uikit::GComponent>> mLive;  // damage numbers showing now
     // World height above each fighter's feet where its bar stands, taken at show.
     float mBossTop = 0, mPlayerTop = 0;
 };
