@@ -1,5 +1,5 @@
 // A frame of the kind of scene the game shows: 50 spheres, 100 boxes, 20 world texts and two
-// particle systems, with one camera and one light.
+// particle systems, with one camera and one light that casts soft shadows, over a sky.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -14,15 +14,23 @@ using namespace engine;
 
 namespace {
 
-void BuildScene() {
+void BuildScene(LightShadows shadows = LightShadows::Soft) {
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->SetTag("MainCamera");
     camObj->transform()->SetPosition({0, 6, -26});
     camObj->transform()->SetEulerAngles({12, 0, 0});
-    camObj->AddComponent<Camera>()->fieldOfView = 60;
+    Camera* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->clearFlags = CameraClearFlags::Skybox;
+    auto sky = std::make_shared<Material>();
+    sky->shader = "Skybox/Gradient";
+    sky->SetColor("_TopColor", {0.3f, 0.55f, 0.9f, 1});
+    sky->SetColor("_HorizonColor", {0.85f, 0.92f, 1.0f, 1});
+    sky->SetColor("_BottomColor", {0.6f, 0.7f, 0.8f, 1});
+    camObj->AddComponent<Skybox>()->material = sky;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>();
+    sun->AddComponent<Light>()->shadows = shadows;
 
     const Color palette[5] = {{0.9f, 0.3f, 0.2f, 1},
                               {1.0f, 0.7f, 0.2f, 1},
@@ -73,7 +81,7 @@ struct GlScene {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Window> window;
     bool ok = false;
-    GlScene() {
+    explicit GlScene(LightShadows shadows = LightShadows::Soft) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine = std::make_unique<Engine>();
         InstallText();
@@ -83,7 +91,7 @@ struct GlScene {
         d.vsync = false;
         window = Window::Open(d);
         if (!window || !RenderService::Get().AttachWindow(*window)) return;
-        BuildScene();
+        BuildScene(shadows);
         engine->RunFrames(30);  // uploads, glyphs, particles at their steady count
         ok = true;
     }
@@ -101,9 +109,10 @@ void Report(benchmark::State& state) {
     state.counters["culled"] = s.culled;
 }
 
-// The whole frame with GL, finished on the device (llvmpipe renders on the CPU too).
+// The whole frame with GL, finished on the device (llvmpipe renders on the CPU too); the
+// argument is the light's shadows (0 none, 1 hard, 2 soft), so one run shows what they cost.
 void BM_Frame_Gl(benchmark::State& state) {
-    GlScene scene;
+    GlScene scene(LightShadows(state.range(0)));
     if (!scene.ok) {
         state.SkipWithError("no GL context");
         return;
@@ -114,7 +123,7 @@ void BM_Frame_Gl(benchmark::State& state) {
     }
     Report(state);
 }
-BENCHMARK(BM_Frame_Gl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame_Gl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The CPU side of drawing: collecting, culling and sorting the camera's draws.
 void BM_DrawQueue(benchmark::State& state) {

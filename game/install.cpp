@@ -6,6 +6,7 @@
 #include "game/camera/camera_move.h"
 #include "game/camera/cm_cam_ctr.h"
 #include "game/camera/fight_framing.h"
+#include "game/camera/level_view_fit.h"
 #include "game/camera/test_camera.h"
 #include "game/core/dont_destroy.h"
 #include "game/core/script_registration.h"
@@ -59,6 +60,7 @@ void InstallGame() {
     GAME_SCRIPT(CollisionMessage);
     GAME_SCRIPT(CMCamCtr);
     GAME_SCRIPT(CameraAdaptation);
+    GAME_SCRIPT(LevelViewFit);
     GAME_SCRIPT(FightFraming);
 #undef GAME_SCRIPT
 

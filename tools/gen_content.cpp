@@ -125,7 +125,10 @@ J VCam(int slot, J pos, J rot, bool active, bool fit) {
                           {"orthographicSize", 8.75},
                           {"nearClipPlane", 0.3},
                           {"farClipPlane", 200}}});
-    if (fit) comps.push_back(J{{"type", "CameraAdaptation"}});
+    if (fit) {
+        comps.push_back(J{{"type", "CameraAdaptation"}});
+        comps.push_back(J{{"type", "LevelViewFit"}, {"layoutRoot", Ref("LevelParent")}});
+    }
     comps.push_back(J{{"type", "ImpulseListener"}});
     return {{"name", "CM" + std::to_string(slot)},
             {"active", active},
@@ -146,14 +149,18 @@ void WriteScene() {
                                      {"orthographicSize", 8.75},
                                      {"nearClipPlane", 0.3},
                                      {"farClipPlane", 200},
+                                     {"clearFlags", "Skybox"},
                                      {"clearColor", "#8fb8ff"}},
+                                   J{{"type", "Skybox"}, {"material", "Material/Scene/Sky"}},
                                    J{{"type", "CameraBrain"}, {"defaultBlendTime", 0.01}},
                                    J{{"type", "ImpulseListener"}}})}});
-    objects.push_back(
-        J{{"name", "Directional Light"},
-          {"rotation", V(40, -20, 0)},
-          {"components",
-           J::array({J{{"type", "Light"}, {"color", "#fff4e0"}, {"intensity", 1.0}}})}});
+    objects.push_back(J{{"name", "Directional Light"},
+                        {"rotation", V(40, -20, 0)},
+                        {"components", J::array({J{{"type", "Light"},
+                                                   {"color", "#fff4e0"},
+                                                   {"intensity", 1.0},
+                                                   {"shadows", "Soft"},
+                                                   {"shadowStrength", 0.45}}})}});
     J cams = J::array();
     cams.push_back(VCam(0, V(0, 0, -20), V(0, 0, 0), true, true));
     cams.push_back(VCam(1, V(fx, 4, -20), V(0, 0, 0), false, false));

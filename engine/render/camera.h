@@ -18,7 +18,8 @@
 
 namespace engine {
 
-enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
+// Skybox: the sky of the camera's Skybox component (a gradient material), else its clear colour.
+enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2, Skybox = 3 };
 
 // Bit flags.
 enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2 };

@@ -30,6 +30,9 @@ struct DrawItem {
     int sortingOrder = 0;  // within one queue, lower first
     // Double-sided geometry such as text quads.
     bool cullBack = true;
+    // Opaque draws throw shadows into a light's shadow map; lit ones may be shaded by them.
+    bool castShadows = true;
+    bool receiveShadows = true;
     // Used instead of the material's main texture (glyph atlases, generated images).
     std::shared_ptr<Texture> texture;
 };

@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/skybox.h"
 
 namespace engine {
 namespace {
@@ -81,6 +82,9 @@ bool ReadMaterials(T& r, const Json& j, FieldContext& ctx) {
         }
     }
     if (j.contains("sortingOrder") && !ReadField(j["sortingOrder"], r.sortingOrder, ctx))
+        ok = false;
+    if (j.contains("castShadows") && !ReadField(j["castShadows"], r.castShadows, ctx)) ok = false;
+    if (j.contains("receiveShadows") && !ReadField(j["receiveShadows"], r.receiveShadows, ctx))
         ok = false;
     return ok;
 }
@@ -202,7 +206,8 @@ void InstallRender() {
             bool ok = ReadNamedEnum(j, "clearFlags",
                                     {{"SolidColor", CameraClearFlags::SolidColor},
                                      {"Depth", CameraClearFlags::Depth},
-                                     {"Nothing", CameraClearFlags::Nothing}},
+                                     {"Nothing", CameraClearFlags::Nothing},
+                                     {"Skybox", CameraClearFlags::Skybox}},
                                     c.clearFlags, ctx);
             if (j.contains("cullingMask") && !ReadCullingMask(j["cullingMask"], c.cullingMask, ctx))
                 ok = false;
@@ -210,7 +215,18 @@ void InstallRender() {
         });
     reg.Register<Light>("Light")
         .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity);
+        .Field("intensity", &Light::intensity)
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Field("shadowBias", &Light::shadowBias)
+        .Field("shadowNormalBias", &Light::shadowNormalBias)
+        .Custom([](Light& l, const Json& j, FieldContext& ctx) {
+            return ReadNamedEnum(j, "shadows",
+                                 {{"None", LightShadows::None},
+                                  {"Hard", LightShadows::Hard},
+                                  {"Soft", LightShadows::Soft}},
+                                 l.shadows, ctx);
+        });
+    reg.Register<Skybox>("Skybox").Field("material", &Skybox::material);
     reg.Register<EdgeDetectEffect>("EdgeDetectEffect")
         .Field("edgeColor", &EdgeDetectEffect::edgeColor)
         .Field("sensitivityDepth", &EdgeDetectEffect::sensitivityDepth)

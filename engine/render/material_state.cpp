@@ -11,6 +11,8 @@ bool ParseShaderName(const std::string& name, ShaderKind& out) {
         out = ShaderKind::UnlitTexture;
     } else if (name == "Particles/Additive") {
         out = ShaderKind::ParticlesAdditive;
+    } else if (name == "Skybox/Gradient") {
+        out = ShaderKind::SkyboxGradient;
     } else {
         return false;
     }
@@ -32,7 +34,7 @@ MaterialState ResolveMaterialState(const Material& m) {
     s.knownShader = ParseShaderName(m.shader, s.shader);
     if (!s.knownShader) s.shader = ShaderKind::Standard;
     s.lit = s.shader == ShaderKind::Standard;
-    s.usesTexture = s.shader != ShaderKind::UnlitColor;
+    s.usesTexture = s.shader != ShaderKind::UnlitColor && s.shader != ShaderKind::SkyboxGradient;
 
     // The shader's own state first.
     if (s.shader == ShaderKind::ParticlesAdditive) {

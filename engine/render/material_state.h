@@ -2,8 +2,9 @@
 // How the renderer reads a Material: which built-in shader, the blend factors, depth writing,
 // alpha test and the render queue. Kept apart from GL so it can be checked headless.
 //
-// Shaders: "Unlit/Color", "Standard" (one directional light + ambient), "Unlit/Texture",
-// "Particles/Additive". Blend factors use this numbering: 0 zero, 1 one, 2 dst colour,
+// Shaders: "Unlit/Color", "Standard" (one directional light + ambient, and its shadows),
+// "Unlit/Texture", "Particles/Additive", "Skybox/Gradient" (only as a camera's sky: on a mesh it
+// draws as "Unlit/Color"). Blend factors use this numbering: 0 zero, 1 one, 2 dst colour,
 // 3 src colour, 4 one minus dst colour, 5 src alpha, 6 one minus src colour, 7 dst alpha,
 // 8 one minus dst alpha, 9 src alpha saturate, 10 one minus src alpha.
 //
@@ -19,7 +20,7 @@
 
 namespace engine {
 
-enum class ShaderKind { UnlitColor, Standard, UnlitTexture, ParticlesAdditive };
+enum class ShaderKind { UnlitColor, Standard, UnlitTexture, ParticlesAdditive, SkyboxGradient };
 
 enum class BlendFactor {
     Zero = 0,

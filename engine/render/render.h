@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/skybox.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw.h"
 #include "engine/render/window.h"

@@ -13,6 +13,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skybox.h"
 
 namespace engine {
 namespace {
@@ -225,6 +226,102 @@ std::vector<uint8_t> RenderService::ReadPixels(const RenderTexturePtr& src, glm:
     return gl_->ReadPixels(src.get(), rect, screen_);
 }
 
+bool RenderService::Resolve(DrawItem& item, QueuedDraw& q) {
+    // Renderers of other layers may hand over incomplete items: skip, never crash.
+    if (!item.mesh || !item.material) return false;
+    q.state = ResolveMaterialState(*item.material);
+    if (!q.state.knownShader && warned_.insert("shader:" + item.material->shader).second)
+        Log::Warn("render: unknown shader '{}' (material '{}'); drawn as \"Standard\"",
+                  item.material->shader, item.material->name);
+    if (item.texture) {
+        q.texture = item.texture;
+    } else if (!item.material->mainTexture.empty()) {
+        const std::string& path = item.material->mainTexture;
+        if (!warned_.count("texture:" + path)) {
+            q.texture = Resources::Load<Texture>(path);
+            if (!q.texture) {
+                warned_.insert("texture:" + path);
+                Log::Warn("render: texture '{}' of material '{}' is missing; drawn white", path,
+                          item.material->name);
+            }
+        }
+    }
+    return true;
+}
+
+Light* RenderService::mainLight() const {
+    for (auto& h : lights_)
+        if (Light* l = h.Get(); l && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+namespace {
+
+// A draw that goes into a shadow map: opaque, solid (an alpha-tested cut-out would throw the
+// shadow of its whole quad) and not opted out.
+bool CastsShadow(const QueuedDraw& q) {
+    return q.item.castShadows && !q.state.transparentQueue() && !q.state.alphaTest &&
+           q.state.shader != ShaderKind::SkyboxGradient;
+}
+
+Bounds DrawBounds(const DrawItem& item) {
+    return item.mesh->bounds().Transformed(item.model);
+}
+
+}  // namespace
+
+std::vector<QueuedDraw> RenderService::BuildShadowCasters(Camera& cam,
+                                                          const std::vector<QueuedDraw>& queue,
+                                                          const Light& light, ShadowBox& box) {
+    box = {};
+    std::vector<QueuedDraw> casters;
+    if (light.shadows == LightShadows::None || shadowMapSize < 1) return casters;
+    // What the camera draws, cut to the part of its view that shadows reach.
+    Camera::Lens lens = cam.SafeLens();
+    glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    float reach = std::clamp(shadowDistance, lens.nearPlane + 1e-3f, lens.farPlane);
+    Bounds slice;
+    for (glm::vec3 c : ViewSliceCorners(glm::inverse(viewProj), lens.nearPlane, lens.farPlane,
+                                        lens.nearPlane, reach))
+        slice.Encapsulate(c);
+    Bounds seen;
+    for (const QueuedDraw& q : queue) {
+        if (q.state.transparentQueue() || q.state.shader == ShaderKind::SkyboxGradient) continue;
+        Bounds b = DrawBounds(q.item);
+        if (b.empty()) continue;
+        glm::vec3 mn = glm::max(b.min(), slice.min()), mx = glm::min(b.max(), slice.max());
+        if (glm::all(glm::lessThanEqual(mn, mx))) seen.Encapsulate(Bounds::FromMinMax(mn, mx));
+    }
+    glm::vec3 forward = light.transform()->forward();
+    box = FitShadowBox(forward, seen, shadowMapSize);
+    if (!box.valid) return casters;
+    for (const QueuedDraw& q : queue)
+        if (CastsShadow(q) && IncludeCaster(box, DrawBounds(q.item))) casters.push_back(q);
+    // Out of the camera's view, but perhaps between the light and what it sees.
+    DrawContext ctx;
+    ctx.camera = &cam;
+    ctx.cameraPosition = cam.transform()->position();
+    ctx.cameraRotation = glm::normalize(cam.transform()->rotation());
+    ctx.cameraForward = ctx.cameraRotation * glm::vec3(0, 0, 1);
+    ctx.orthographic = cam.orthographic;
+    scratch_.clear();
+    for (Renderer* r : culled_)
+        if (r->castShadows && IncludeCaster(box, r->worldBounds())) r->CollectDraws(ctx, scratch_);
+    for (DrawItem& item : scratch_) {
+        QueuedDraw q;
+        if (!Resolve(item, q)) continue;
+        q.item = std::move(item);
+        if (CastsShadow(q) && IncludeCaster(box, DrawBounds(q.item)))
+            casters.push_back(std::move(q));
+    }
+    FinishShadowBox(box);
+    // Only the mesh matters in a depth map: one instanced call per mesh and sub-mesh.
+    std::stable_sort(casters.begin(), casters.end(), [](const QueuedDraw& a, const QueuedDraw& b) {
+        return std::tie(a.item.mesh, a.item.subMesh) < std::tie(b.item.mesh, b.item.subMesh);
+    });
+    return casters;
+}
+
 std::vector<QueuedDraw> RenderService::BuildQueue(Camera& cam) {
     std::vector<QueuedDraw> queue;
     Transform* ct = cam.transform();
@@ -238,6 +335,7 @@ std::vector<QueuedDraw> RenderService::BuildQueue(Camera& cam) {
     Frustum frustum(cam.projectionMatrix() * view);
 
     scratch_.clear();
+    culled_.clear();
     // Renderers may not join or leave while drawing, but be safe against it: walk a copy.
     auto renderers = renderers_;
     for (auto& h : renderers) {
@@ -248,32 +346,15 @@ std::vector<QueuedDraw> RenderService::BuildQueue(Camera& cam) {
         Bounds b = r->worldBounds();
         if (!b.empty() && !frustum.Intersects(b)) {
             ++stats_.culled;
+            culled_.push_back(r);
             continue;
         }
         r->CollectDraws(ctx, scratch_);
     }
     queue.reserve(scratch_.size());
     for (DrawItem& item : scratch_) {
-        // Renderers of other layers may hand over incomplete items: skip, never crash.
-        if (!item.mesh || !item.material) continue;
         QueuedDraw q;
-        q.state = ResolveMaterialState(*item.material);
-        if (!q.state.knownShader && warned_.insert("shader:" + item.material->shader).second)
-            Log::Warn("render: unknown shader '{}' (material '{}'); drawn as \"Standard\"",
-                      item.material->shader, item.material->name);
-        if (item.texture) {
-            q.texture = item.texture;
-        } else if (!item.material->mainTexture.empty()) {
-            const std::string& path = item.material->mainTexture;
-            if (!warned_.count("texture:" + path)) {
-                q.texture = Resources::Load<Texture>(path);
-                if (!q.texture) {
-                    warned_.insert("texture:" + path);
-                    Log::Warn("render: texture '{}' of material '{}' is missing; drawn white", path,
-                              item.material->name);
-                }
-            }
-        }
+        if (!Resolve(item, q)) continue;
         glm::vec3 centre = item.mesh->bounds().empty() ? glm::vec3(0) : item.mesh->bounds().center;
         q.viewDepth = (view * (item.model * glm::vec4(centre, 1))).z;
         q.item = std::move(item);
@@ -306,16 +387,40 @@ void RenderService::RenderCamera(Camera& cam) {
         v.farPlane = cam.SafeLens().farPlane;
         glm::vec3 lightForward = EulerToQuat({50, -30, 0}) * glm::vec3(0, 0, 1);
         glm::vec3 lightColor(1.0f);
-        for (auto& h : lights_) {
-            Light* l = h.Get();
-            if (!l || !l->isActiveAndEnabled()) continue;
-            lightForward = l->transform()->forward();
-            lightColor = glm::vec3(l->color) * l->intensity;
-            break;
+        Light* light = mainLight();
+        if (light) {
+            lightForward = light->transform()->forward();
+            lightColor = glm::vec3(light->color) * light->intensity;
         }
         v.lightDir = -glm::normalize(lightForward);
         v.lightColor = lightColor;
         v.ambient = glm::vec3(ambientLight);
+        std::vector<QueuedDraw> casters;
+        ShadowBox box;
+        if (light) casters = BuildShadowCasters(cam, queue, *light, box);
+        if (box.valid) {
+            v.shadow.casters = &casters;
+            v.shadow.viewProj = box.viewProj;
+            v.shadow.mode = light->shadows == LightShadows::Soft ? 2 : 1;
+            v.shadow.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+            float depthRange = std::max(box.max.z - box.min.z, 1e-3f);
+            v.shadow.normalOffset = std::max(light->shadowNormalBias, 0.0f) * box.worldPerTexel.x;
+            v.shadow.depthBias = std::max(light->shadowBias, 0.0f) / depthRange;
+            v.shadow.mapSize = shadowMapSize;
+        }
+        if (cam.clearFlags == CameraClearFlags::Skybox) {
+            auto* sky = cam.gameObject()->GetComponent<Skybox>();
+            const Material* m = sky && sky->isActiveAndEnabled() ? sky->material.get() : nullptr;
+            if (m) {
+                v.sky.on = true;
+                v.sky.top = glm::vec3(m->GetColor("_TopColor"));
+                v.sky.horizon = glm::vec3(m->GetColor("_HorizonColor"));
+                v.sky.bottom = glm::vec3(m->GetColor("_BottomColor"));
+                v.sky.exponent = m->HasProperty("_Exponent") ? m->GetFloat("_Exponent") : 1.0f;
+                v.sky.invViewProj = glm::inverse(v.proj * v.view);
+                v.sky.orthographic = cam.orthographic;
+            }
+        }
         v.depthNormals = (cam.depthTextureMode & int(DepthTextureMode::DepthNormals)) != 0;
         if (auto* fx = cam.gameObject()->GetComponent<EdgeDetectEffect>();
             fx && fx->isActiveAndEnabled())
@@ -331,8 +436,9 @@ void RenderService::RenderFrame() {
     std::vector<Handle<Camera>> order;
     bool screenCleared = false;  // by the first camera that draws to the whole screen
     for (Camera* c : camerasByDepth()) {
-        if (order.empty() && !c->targetTexture && c->clearFlags == CameraClearFlags::SolidColor &&
-            c->rect == glm::vec4(0, 0, 1, 1))
+        bool clears = c->clearFlags == CameraClearFlags::SolidColor ||
+                      c->clearFlags == CameraClearFlags::Skybox;
+        if (order.empty() && !c->targetTexture && clears && c->rect == glm::vec4(0, 0, 1, 1))
             screenCleared = true;
         order.emplace_back(c);
     }

@@ -13,6 +13,7 @@
 #include "engine/core/material.h"
 #include "engine/render/draw_item.h"
 #include "engine/render/material_state.h"
+#include "engine/render/shadow_fit.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw.h"
 #include "engine/render/window.h"
@@ -76,6 +77,9 @@ class RenderService final : public Service, public WindowListener {
 
     // Lighting for "Standard".
     Color ambientLight{0.38f, 0.40f, 0.45f, 1.0f};
+    // Shadows reach this far along a camera's view axis; the map is this many texels square.
+    float shadowDistance = 35.0f;
+    int shadowMapSize = 1024;
 
     // UI lists are drawn in submission order after the cameras of this frame, then dropped.
     void SubmitUi(UiDrawList list);
@@ -93,6 +97,13 @@ class RenderService final : public Service, public WindowListener {
 
     // The draws of one camera in the order they will be issued (culling and sorting included).
     std::vector<QueuedDraw> BuildQueue(Camera& cam);
+    // The shadow casters of `light` for a camera whose draws are `queue` (as BuildQueue made
+    // them, just before), grouped by mesh, and the box of the shadow map around them. Empty
+    // with an invalid box when the light has no shadows or the camera sees nothing to shade.
+    std::vector<QueuedDraw> BuildShadowCasters(Camera& cam, const std::vector<QueuedDraw>& queue,
+                                               const Light& light, ShadowBox& box);
+    // The first enabled light (null when the scene has none).
+    Light* mainLight() const;
 
     // The frame's render (the Phase::Render system); public for hosts that render by hand.
     void RenderFrame();
@@ -105,6 +116,8 @@ class RenderService final : public Service, public WindowListener {
   private:
     void ReleaseGl();
     void RenderCamera(Camera& cam);
+    // The item as the queue holds it: material state and texture resolved (false: skipped).
+    bool Resolve(DrawItem& item, QueuedDraw& out);
 
     Engine& engine_;
     int systemId_ = 0;
@@ -123,6 +136,8 @@ class RenderService final : public Service, public WindowListener {
     };
     std::vector<Temp> temps_;
     std::vector<DrawItem> scratch_;
+    // Renderers the last BuildQueue culled; valid until the end of that camera's draw.
+    std::vector<Renderer*> culled_;
     RenderStats stats_;
     std::set<std::string> warned_;
 };

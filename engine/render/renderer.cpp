@@ -70,6 +70,8 @@ void Renderer::EmitSlots(const std::shared_ptr<const Mesh>& mesh, const glm::mat
         d.model = model;
         d.sortingOrder = sortingOrder;
         d.cullBack = cullBack;
+        d.castShadows = castShadows;
+        d.receiveShadows = receiveShadows;
         out.push_back(std::move(d));
     }
 }

@@ -33,6 +33,9 @@ class Renderer : public Component {
 
     // Within a render queue, lower orders draw first.
     int sortingOrder = 0;
+    // Into the shadow map of a light with shadows (opaque draws only), and shaded by it.
+    bool castShadows = true;
+    bool receiveShadows = true;
 
     // World-space bounds used for culling; empty means "always draw".
     virtual Bounds worldBounds() const { return {}; }

@@ -119,9 +119,9 @@ TEST_F(Replay, InputPastItsBoundsIsRefusedAtThatLine) {
 }
 
 // The home bar in a real window (an offscreen GL context, no display needed), read back: level
-// 1's layout (its back wall, the ball tube's gate) under the sky, the gem and money pills at the
-// top, the three upgrade cards at the bottom with the wall showing between them and the pit
-// under them.
+// 1's layout (its back wall, the ball tube's gate) under the sky (the top of its gradient), the
+// gem and money pills at the top, the start hint's dark strip and under it the three upgrade
+// cards at the bottom with the wall showing between them and the pit under them.
 TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
     fs::path png = dir / "home.png";
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -134,8 +134,8 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
     ASSERT_EQ(pic.w, 540);
     ASSERT_EQ(pic.h, 960);
 
-    const glm::ivec3 sky{143, 184, 255}, wall{255, 255, 249}, pill{40, 52, 89}, gate{255, 193, 56},
-        gold{255, 201, 60}, pit{65, 72, 89};
+    const glm::ivec3 sky{79, 143, 232}, wall{255, 255, 249}, pill{40, 52, 89}, gate{255, 193, 56},
+        gold{255, 201, 60}, strip{14, 19, 48}, pit{65, 72, 89};
     const Region regions[] = {
         {"sky above the layout", {0.0f, 0.0f, 1.0f, 0.02f}, sky, 0.95f},
         {"gem pill, top left", {0.06f, 0.04f, 0.32f, 0.075f}, pill, 0.6f},
@@ -148,11 +148,16 @@ TEST_F(Replay, WindowedScreenshotOfTheHomeBar) {
         {"speed card's icon and coin", {0.035f, 0.775f, 0.32f, 0.96f}, gold, 0.05f},
         {"attack card's icon and coin", {0.36f, 0.775f, 0.64f, 0.96f}, gold, 0.05f},
         {"health card's icon and coin", {0.68f, 0.775f, 0.965f, 0.96f}, gold, 0.05f},
-        {"gap after the speed card", {0.33f, 0.78f, 0.345f, 0.83f}, wall, 0.95f},
-        {"gap after the attack card", {0.655f, 0.78f, 0.67f, 0.83f}, wall, 0.95f},
+        {"start hint's strip", {0.3f, 0.77f, 0.7f, 0.8f}, strip, 0.5f},
         {"pit below the cards", {0.0f, 0.97f, 1.0f, 1.0f}, pit, 0.95f},
     };
     for (const Region& r : regions) EXPECT_GE(pic.Share(r.box, r.colour), r.share) << r.what;
+    // Between the cards the back wall shows, lit or in the shadow the boxes above throw on it
+    // (a soft shadow edge may cross the gap).
+    const glm::ivec3 shaded{189, 186, 183};
+    for (glm::vec4 gap :
+         {glm::vec4(0.33f, 0.86f, 0.345f, 0.9f), glm::vec4(0.655f, 0.86f, 0.67f, 0.9f)})
+        EXPECT_GE(pic.Share(gap, wall) + pic.Share(gap, shaded), 0.85f) << "gap at x " << gap.x;
 }
 
 // --capture makes its folder and writes every frame as a numbered full-size picture; the last

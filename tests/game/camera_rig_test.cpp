@@ -64,13 +64,23 @@ class LevelViewFit : public CameraRig, public ::testing::WithParamInterface<FitC
 TEST_P(LevelViewFit, TheLevelViewKeepsItsWidthOnEveryPhoneShape) {
     engine::Screen::SetResolution(GetParam().w, GetParam().h);
     Boot(40);
-    // The fit acts on the level view's lens; the brain writes it into the real camera.
-    EXPECT_NEAR(rig().CmCam[0]->lens.orthographicSize, GetParam().size, 1e-3f);
+    auto* fit = rig().CmCam[0]->gameObject()->GetComponent<CameraAdaptation>();
+    ASSERT_TRUE(fit);
+    EXPECT_NEAR(fit->factOrthoSize, GetParam().size, 1e-3f);
+    // The fit acts on the level view's lens; the brain writes it into the real camera. Up to
+    // the design's 9:16 it is CameraAdaptation's size; a wider screen fits the layout between
+    // the home bar's rows (LevelViewFit), never narrower than the design.
     engine::Camera* cam = engine::Camera::main();
     ASSERT_TRUE(cam && cam->orthographic);
-    EXPECT_NEAR(cam->orthographicSize, GetParam().size, 1e-3f);
+    EXPECT_NEAR(cam->orthographicSize, rig().CmCam[0]->lens.orthographicSize, 1e-3f);
     float halfWidth = cam->orthographicSize * float(GetParam().w) / float(GetParam().h);
-    EXPECT_NEAR(halfWidth, 8.75f * 1080.0f / 1920.0f, 1e-3f);
+    if (GetParam().w * 16 <= GetParam().h * 9) {
+        EXPECT_NEAR(cam->orthographicSize, GetParam().size, 1e-3f);
+        EXPECT_NEAR(halfWidth, 8.75f * 1080.0f / 1920.0f, 1e-3f);
+    } else {
+        EXPECT_GE(cam->orthographicSize, GetParam().size);
+        EXPECT_GE(halfWidth, 8.75f * 1080.0f / 1920.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelViewFit,

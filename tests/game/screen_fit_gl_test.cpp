@@ -31,12 +31,12 @@ void PrintTo(const Aspect& a, std::ostream* os) {
     *os << a.name;
 }
 
-// Colours over the black clear colour: the card (#1b2140 at 90 %), the balance pill (#0e1330
-// at 80 %) and the green "+" (#3ecf6e).
+// Colours over the black clear colour: the card (#1b2140, solid under its text), the balance
+// pill (#0e1330 at 80 %) and the green "+" (#1e7a43).
 const glm::u8vec4 kBlack{0, 0, 0, 255};
-const glm::u8vec4 kCard{24, 30, 58, 255};
+const glm::u8vec4 kCard{27, 33, 64, 255};
 const glm::u8vec4 kPill{11, 15, 38, 255};
-const glm::u8vec4 kGreen{62, 207, 110, 255};
+const glm::u8vec4 kGreen{30, 122, 67, 255};
 
 class ScreenFitGl : public test::GameFixture, public ::testing::WithParamInterface<Aspect> {
   protected:

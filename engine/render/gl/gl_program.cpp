@@ -8,7 +8,9 @@ namespace engine::gl {
 namespace {
 
 std::string Source(const char* body, bool gles) {
+    // GLSL ES has no default precision for shadow samplers.
     std::string s = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                           "precision highp sampler2DShadow;\n"
                          : "#version 330 core\n";
     return s + body;
 }
@@ -74,10 +76,15 @@ layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProj;
 uniform mat4 u_view;
 uniform vec4 u_texST;
+// The light's shadow map: world to its clip space; x moves the point along its normal, y is
+// taken off its depth (both against a surface shading itself).
+uniform mat4 u_shadowMatrix;
+uniform vec2 u_shadowBias;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_viewZ;
+out vec3 v_shadow;
 void main() {
     vec4 world = a_model * vec4(a_pos, 1.0);
     gl_Position = u_viewProj * world;
@@ -85,6 +92,51 @@ void main() {
     v_uv = a_uv * u_texST.xy + u_texST.zw;
     v_color = a_color;
     v_viewZ = (u_view * world).z;
+    float len = length(v_normal);
+    vec3 n = len > 1e-6 ? v_normal / len : vec3(0.0);
+    vec4 s = u_shadowMatrix * vec4(world.xyz + n * u_shadowBias.x, 1.0);
+    v_shadow = s.xyz * 0.5 + 0.5;
+    v_shadow.z -= u_shadowBias.y;
+}
+)";
+
+// Depth only, into the shadow map.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 4) in mat4 a_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * (a_model * vec4(a_pos, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+// A vertical gradient from the view's rays: up is u_top, the horizon u_horizon, down u_bottom.
+// Parallel (orthographic) rays all point one way, so there the screen's height stands in.
+const char* const kSkyFragment = R"(
+in vec2 v_uv;
+uniform mat4 u_invViewProj;
+uniform int u_ortho;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform float u_exponent;
+out vec4 o_color;
+void main() {
+    float e;
+    if (u_ortho == 1) {
+        e = clamp(v_uv.y, 0.0, 1.0);
+    } else {
+        vec2 ndc = v_uv * 2.0 - 1.0;
+        vec4 n = u_invViewProj * vec4(ndc, -1.0, 1.0);
+        vec4 f = u_invViewProj * vec4(ndc, 1.0, 1.0);
+        vec3 dir = normalize(f.xyz / f.w - n.xyz / n.w);
+        e = dir.y;
+    }
+    float k = max(u_exponent, 0.01);
+    vec3 c = e >= 0.0 ? mix(u_horizon, u_top, pow(e, k)) : mix(u_horizon, u_bottom, pow(-e, k));
+    o_color = vec4(c, 1.0);
 }
 )";
 
@@ -93,6 +145,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_viewZ;
+in vec3 v_shadow;
 uniform vec4 u_color;
 uniform sampler2D u_tex;
 uniform int u_lit;
@@ -101,7 +154,30 @@ uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform float u_cutoff;
 uniform int u_premultiply;
+uniform int u_shadowMode;  // 0 none, 1 hard, 2 soft
+uniform int u_receive;
+uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
+uniform sampler2DShadow u_shadowMap;
 out vec4 o_color;
+// How much of the light reaches this point: 1 in the open, 1 - strength in full shadow.
+// Each tap compares with the four nearest texels and blends them.
+float Lighted() {
+    if (u_shadowMode == 0 || u_receive == 0) return 1.0;
+    vec3 p = v_shadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float s;
+    if (u_shadowMode == 1) {
+        s = texture(u_shadowMap, p);
+    } else {
+        vec2 d = u_shadowTexel;
+        s = 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                    texture(u_shadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                    texture(u_shadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                    texture(u_shadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
+    }
+    return mix(1.0, s, u_shadowStrength);
+}
 void main() {
     vec4 c = texture(u_tex, v_uv) * u_color * v_color;
     if (c.a < u_cutoff) discard;
@@ -109,6 +185,7 @@ void main() {
         float len = length(v_normal);
         vec3 n = len > 1e-6 ? v_normal / len : vec3(0.0, 1.0, 0.0);
         float diffuse = max(dot(n, u_lightDir), 0.0);
+        diffuse *= Lighted();
         c.rgb *= u_ambient + u_lightColor * diffuse;
     }
     if (u_premultiply == 1) c.rgb *= c.a;

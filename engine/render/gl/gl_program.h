@@ -19,5 +19,8 @@ extern const char* const kBlitFragment;
 extern const char* const kEdgeFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyFragment;
 
 }  // namespace engine::gl

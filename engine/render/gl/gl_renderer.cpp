@@ -44,6 +44,17 @@ void MeshUniforms(GLuint prog, GLint* locs[], const char* const names[], int n) 
     for (int i = 0; i < n; ++i) *locs[i] = glGetUniformLocation(prog, names[i]);
 }
 
+// The bound depth texture compares (hardware filtered: four texels blended per tap) and
+// answers "lit" outside its edges.
+void SetShadowSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(bool gles) {
@@ -60,22 +71,43 @@ bool GlRenderer::Init(bool gles) {
     blit_ = BuildProgram("blit", kFullscreenVertex, kBlitFragment, gles);
     edge_ = BuildProgram("edge", kFullscreenVertex, kEdgeFragment, gles);
     ui_ = BuildProgram("ui", kUiVertex, kUiFragment, gles);
-    if (!mesh_.id || !depthNormals_.id || !blit_ || !edge_ || !ui_) {
+    sky_ = BuildProgram("sky", kFullscreenVertex, kSkyFragment, gles);
+    shadowProg_ = BuildProgram("shadow", kShadowVertex, kShadowFragment, gles);
+    if (!mesh_.id || !depthNormals_.id || !blit_ || !edge_ || !ui_ || !sky_ || !shadowProg_) {
         Log::Error("render: shaders unavailable on this context; drawing nothing");
-        for (GLuint p : {mesh_.id, depthNormals_.id, blit_, edge_, ui_})
+        for (GLuint p : {mesh_.id, depthNormals_.id, blit_, edge_, ui_, sky_, shadowProg_})
             if (p) glDeleteProgram(p);
-        mesh_.id = depthNormals_.id = blit_ = edge_ = ui_ = 0;
+        mesh_.id = depthNormals_.id = blit_ = edge_ = ui_ = sky_ = shadowProg_ = 0;
         return false;
     }
-    const char* const names[] = {"u_viewProj", "u_view",   "u_texST",       "u_color",
-                                 "u_tex",      "u_lit",    "u_lightDir",    "u_lightColor",
-                                 "u_ambient",  "u_cutoff", "u_premultiply", "u_far"};
+    const char* const names[] = {
+        "u_viewProj",     "u_view",        "u_texST",       "u_color",
+        "u_tex",          "u_lit",         "u_lightDir",    "u_lightColor",
+        "u_ambient",      "u_cutoff",      "u_premultiply", "u_far",
+        "u_shadowMatrix", "u_shadowMode",  "u_shadowMap",   "u_shadowStrength",
+        "u_shadowBias",   "u_shadowTexel", "u_receive"};
     for (MeshProgram* p : {&mesh_, &depthNormals_}) {
-        GLint* locs[] = {&p->viewProj, &p->view,   &p->texST,       &p->color,
-                         &p->tex,      &p->lit,    &p->lightDir,    &p->lightColor,
-                         &p->ambient,  &p->cutoff, &p->premultiply, &p->far};
-        MeshUniforms(p->id, locs, names, 12);
+        GLint* locs[] = {&p->viewProj,     &p->view,        &p->texST,       &p->color,
+                         &p->tex,          &p->lit,         &p->lightDir,    &p->lightColor,
+                         &p->ambient,      &p->cutoff,      &p->premultiply, &p->far,
+                         &p->shadowMatrix, &p->shadowMode,  &p->shadowMap,   &p->shadowStrength,
+                         &p->shadowBias,   &p->shadowTexel, &p->receive};
+        MeshUniforms(p->id, locs, names, 19);
     }
+    skyInvViewProj_ = glGetUniformLocation(sky_, "u_invViewProj");
+    skyOrtho_ = glGetUniformLocation(sky_, "u_ortho");
+    skyTop_ = glGetUniformLocation(sky_, "u_top");
+    skyHorizon_ = glGetUniformLocation(sky_, "u_horizon");
+    skyBottom_ = glGetUniformLocation(sky_, "u_bottom");
+    skyExponent_ = glGetUniformLocation(sky_, "u_exponent");
+    shadowViewProj_ = glGetUniformLocation(shadowProg_, "u_viewProj");
+    // Everything lit in the open: a depth of 1 compares as "not shadowed" for any point.
+    const uint32_t far = 0xffffffffu;
+    glGenTextures(1, &noShadowTex_);
+    glBindTexture(GL_TEXTURE_2D, noShadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, &far);
+    SetShadowSampling();
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &mergeVao_);
     glGenBuffers(1, &mergeVbo_);
@@ -136,8 +168,11 @@ GlRenderer::~GlRenderer() {
         glDeleteTextures(1, &e.color);
         if (e.depth) glDeleteRenderbuffers(1, &e.depth);
     }
-    for (GLuint p : {mesh_.id, depthNormals_.id, blit_, edge_, ui_})
+    for (GLuint p : {mesh_.id, depthNormals_.id, blit_, edge_, ui_, sky_, shadowProg_})
         if (p) glDeleteProgram(p);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (noShadowTex_) glDeleteTextures(1, &noShadowTex_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
@@ -238,7 +273,8 @@ bool Mirrored(const glm::mat4& m) {
 bool SameCall(const QueuedDraw& a, const QueuedDraw& b) {
     return a.item.mesh == b.item.mesh && a.item.subMesh == b.item.subMesh &&
            a.item.material == b.item.material && a.texture == b.texture &&
-           a.item.cullBack == b.item.cullBack && Mirrored(a.item.model) == Mirrored(b.item.model);
+           a.item.cullBack == b.item.cullBack && a.item.receiveShadows == b.item.receiveShadows &&
+           Mirrored(a.item.model) == Mirrored(b.item.model);
 }
 
 // Small transparent draws of one material and texture, such as world texts and labels, that
@@ -246,8 +282,8 @@ bool SameCall(const QueuedDraw& a, const QueuedDraw& b) {
 // blend exactly as separate draws would.
 bool Mergeable(const QueuedDraw& a, const QueuedDraw& b) {
     return b.state.transparentQueue() && a.item.material == b.item.material &&
-           a.texture == b.texture && a.item.cullBack == b.item.cullBack &&
-           Mirrored(a.item.model) == Mirrored(b.item.model) &&
+           a.item.receiveShadows == b.item.receiveShadows && a.texture == b.texture &&
+           a.item.cullBack == b.item.cullBack && Mirrored(a.item.model) == Mirrored(b.item.model) &&
            b.item.mesh->vertices().size() <= GlRenderer::kMergeMaxVertices;
 }
 
@@ -255,10 +291,16 @@ bool Mergeable(const QueuedDraw& a, const QueuedDraw& b) {
 
 bool GlRenderer::UploadMerged(const std::vector<QueuedDraw>& draws, size_t first, size_t end,
                               uint32_t& indexCount) {
+    mergeList_.clear();
+    for (size_t k = first; k < end; ++k) mergeList_.push_back(&draws[k]);
+    return UploadMerged(mergeList_, indexCount);
+}
+
+bool GlRenderer::UploadMerged(const std::vector<const QueuedDraw*>& draws, uint32_t& indexCount) {
     mergeVertices_.clear();
     mergeIndices_.clear();
-    for (size_t k = first; k < end; ++k) {
-        const DrawItem& item = draws[k].item;
+    for (const QueuedDraw* d : draws) {
+        const DrawItem& item = d->item;
         const Mesh& mesh = *item.mesh;
         if (item.subMesh < 0 || item.subMesh >= mesh.subMeshCount()) continue;
         const uint32_t base = uint32_t(mergeVertices_.size());
@@ -283,24 +325,20 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
                           bool depthNormals, RenderStats& stats) {
     const MeshProgram& p = depthNormals ? depthNormals_ : mesh_;
     // Every draw's matrices, uploaded once for the list; each call points at its run of them.
-    // The last one is the identity, for merged draws already in world space.
-    instances_.resize(draws.size() + 1);
+    UploadInstances(draws, depthNormals ? &view.view : nullptr);
     const size_t identity = draws.size();
-    std::memcpy(instances_[identity].model, glm::value_ptr(glm::mat4(1.0f)),
-                sizeof(Instance::model));
-    std::memcpy(instances_[identity].normal, glm::value_ptr(glm::mat3(1.0f)),
-                sizeof(Instance::normal));
-    for (size_t i = 0; i < draws.size(); ++i) {
-        const glm::mat4& model = draws[i].item.model;
-        glm::mat3 nm = depthNormals ? glm::mat3(view.view * model) : glm::mat3(model);
-        nm = glm::transpose(glm::inverse(nm));
-        std::memcpy(instances_[i].model, glm::value_ptr(model), sizeof(Instance::model));
-        std::memcpy(instances_[i].normal, glm::value_ptr(nm), sizeof(Instance::normal));
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
-                 instances_.data(), GL_STREAM_DRAW);
     glUseProgram(p.id);
+    const ShadowSetup& sh = view.shadow;
+    const bool shadows = !depthNormals && sh.casters && sh.mode > 0;
+    glUniform1i(p.shadowMode, shadows ? sh.mode : 0);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(sh.viewProj));
+    glUniform2f(p.shadowBias, sh.normalOffset, sh.depthBias);
+    glUniform1f(p.shadowStrength, sh.strength);
+    const float texel = 1.0f / float(std::max(sh.mapSize, 1));
+    glUniform2f(p.shadowTexel, texel, texel);
+    glUniform1i(p.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : noShadowTex_);
     glm::mat4 viewProj = view.proj * view.view;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view.view));
@@ -353,6 +391,7 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
         glm::vec4 color = mat.color();
         glUniform4fv(p.color, 1, glm::value_ptr(color));
         glUniform1i(p.lit, s.lit ? 1 : 0);
+        glUniform1i(p.receive, d.item.receiveShadows ? 1 : 0);
         glUniform1f(p.cutoff, s.alphaTest ? s.cutoff : -1.0f);
         glUniform1i(p.premultiply, s.premultiply ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, s.usesTexture ? UseTexture(d.texture) : white_);
@@ -368,6 +407,128 @@ void GlRenderer::DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& 
     glBindVertexArray(0);
 }
 
+void GlRenderer::UploadInstances(const std::vector<QueuedDraw>& draws,
+                                 const glm::mat4* normalView) {
+    instances_.resize(draws.size() + 1);
+    const size_t identity = draws.size();
+    std::memcpy(instances_[identity].model, glm::value_ptr(glm::mat4(1.0f)),
+                sizeof(Instance::model));
+    std::memcpy(instances_[identity].normal, glm::value_ptr(glm::mat3(1.0f)),
+                sizeof(Instance::normal));
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const glm::mat4& model = draws[i].item.model;
+        glm::mat3 nm = normalView ? glm::mat3(*normalView * model) : glm::mat3(model);
+        nm = glm::transpose(glm::inverse(nm));
+        std::memcpy(instances_[i].model, glm::value_ptr(model), sizeof(Instance::model));
+        std::memcpy(instances_[i].normal, glm::value_ptr(nm), sizeof(Instance::normal));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+bool GlRenderer::DrawShadowMap(const ShadowSetup& sh, RenderStats& stats) {
+    const int size = std::clamp(sh.mapSize, 16, 8192);
+    if (size != shadowSize_) {
+        if (!shadowTex_) glGenTextures(1, &shadowTex_);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        SetShadowSampling();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warn("render: no {}x{} shadow map on this context; drawing without shadows", size,
+                      size);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            shadowSize_ = -1;
+            return false;
+        }
+        shadowSize_ = size;
+    }
+    if (shadowSize_ != size) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    SetDepth(true, true);
+    ClearDepth();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const std::vector<QueuedDraw>& draws = *sh.casters;
+    if (!draws.empty()) {
+        UploadInstances(draws, nullptr);
+        SetBlend(false, GL_ONE, GL_ZERO);
+        // Both faces, so open shapes (planes, blades) shade too; the slope-scaled offset keeps
+        // lit faces from shading themselves.
+        SetCull(false);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(shadowProg_);
+        glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(sh.viewProj));
+        // Small runs (a sword part, a skinned limb, a wall of its own size, a row of tiles) go
+        // into one streamed mesh baked in world space: a single call for all of them. Only big
+        // runs, such as the balls, are worth an instanced call of their own.
+        std::vector<const QueuedDraw*>& singles = shadowSingles_;
+        singles.clear();
+        for (size_t i = 0; i < draws.size();) {
+            const DrawItem& item = draws[i].item;
+            size_t end = i + 1;
+            while (end < draws.size() && draws[end].item.mesh == item.mesh &&
+                   draws[end].item.subMesh == item.subMesh)
+                ++end;
+            const size_t first = i;
+            i = end;
+            if ((end - first) * item.mesh->vertices().size() <= kShadowMergeMaxVertices) {
+                for (size_t k = first; k < end; ++k) singles.push_back(&draws[k]);
+                continue;
+            }
+            MeshEntry* m = UseMesh(item.mesh);
+            if (!m || item.subMesh < 0 || size_t(item.subMesh) >= m->ranges.size()) continue;
+            auto [firstIndex, count] = m->ranges[size_t(item.subMesh)];
+            if (count == 0) continue;
+            glBindVertexArray(m->vao);
+            BindInstances(first);
+            const GLsizei n = GLsizei(end - first);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                    (void*)(uintptr_t(firstIndex) * sizeof(uint32_t)), n);
+            ++stats.drawCalls;
+            stats.instanced += int(n) - 1;
+            stats.triangles += int(count / 3) * int(n);
+        }
+        uint32_t count = 0;
+        if (!singles.empty() && UploadMerged(singles, count)) {
+            BindInstances(draws.size());  // the identity: merged vertices are in world space
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr, 1);
+            ++stats.drawCalls;
+            stats.instanced += int(singles.size()) - 1;
+            stats.triangles += int(count / 3);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+    return true;
+}
+
+void GlRenderer::DrawSky(const ViewSetup& view, RenderStats& stats) {
+    const SkySetup& s = view.sky;
+    SetDepth(false, false);
+    SetCull(false);
+    SetBlend(false, GL_ONE, GL_ZERO);
+    glUseProgram(sky_);
+    glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(s.invViewProj));
+    glUniform1i(skyOrtho_, s.orthographic ? 1 : 0);
+    glUniform3fv(skyTop_, 1, glm::value_ptr(s.top));
+    glUniform3fv(skyHorizon_, 1, glm::value_ptr(s.horizon));
+    glUniform3fv(skyBottom_, 1, glm::value_ptr(s.bottom));
+    glUniform1f(skyExponent_, s.exponent);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
 void GlRenderer::BindInstances(size_t firstDraw) {
     // Without a base-instance call on GL 3.3 / GLES 3.0 the run's start goes in the offsets.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -381,8 +542,11 @@ void GlRenderer::BindInstances(size_t firstDraw) {
                               (void*)(base + offsetof(Instance, normal) + sizeof(float) * 3 * c));
 }
 
-void GlRenderer::DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& draws,
+void GlRenderer::DrawView(const ViewSetup& in, const std::vector<QueuedDraw>& draws,
                           RenderStats& stats) {
+    ViewSetup view = in;
+    if (view.shadow.casters && view.shadow.mode > 0 && !DrawShadowMap(view.shadow, stats))
+        view.shadow.casters = nullptr;
     glm::ivec4 vp = view.viewport;
     if (view.depthNormals) {
         if (!dnTarget_ || dnTarget_->width() != vp.z || dnTarget_->height() != vp.w)
@@ -401,7 +565,7 @@ void GlRenderer::DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& 
         glScissor(vp.x, vp.y, vp.z, vp.w);
         SetDepth(true, true);
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-        if (view.clear == CameraClearFlags::SolidColor) {
+        if (view.clear == CameraClearFlags::SolidColor || view.clear == CameraClearFlags::Skybox) {
             glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
                          view.clearColor.a);
             bits |= GL_COLOR_BUFFER_BIT;
@@ -410,6 +574,7 @@ void GlRenderer::DrawView(const ViewSetup& view, const std::vector<QueuedDraw>& 
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
     }
+    if (view.clear == CameraClearFlags::Skybox && view.sky.on) DrawSky(view, stats);
     DrawList(view, draws, false, stats);
     if (view.depthNormals && view.edges) DrawEdges(view, stats);
 }

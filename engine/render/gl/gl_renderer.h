@@ -14,6 +14,26 @@
 
 namespace engine {
 
+// The first light's shadow map for one view: what goes into it and how receivers read it.
+struct ShadowSetup {
+    const std::vector<QueuedDraw>* casters = nullptr;  // null: no shadows
+    glm::mat4 viewProj{1.0f};
+    int mode = 0;  // 1 hard, 2 soft
+    float strength = 1.0f;
+    float normalOffset = 0.0f;  // world units along the receiver's normal
+    float depthBias = 0.0f;     // in the map's depth, 0..1
+    int mapSize = 2048;
+};
+
+// A vertical gradient behind everything the view draws.
+struct SkySetup {
+    bool on = false;
+    glm::vec3 top{0.5f, 0.7f, 1.0f}, horizon{0.9f}, bottom{0.5f};
+    float exponent = 1.0f;
+    glm::mat4 invViewProj{1.0f};
+    bool orthographic = false;
+};
+
 struct ViewSetup {
     RenderTexture* target = nullptr;  // null = the screen
     glm::ivec4 viewport{0};
@@ -26,12 +46,17 @@ struct ViewSetup {
     glm::vec3 ambient{0.4f};
     bool depthNormals = false;
     const EdgeDetectEffect* edges = nullptr;
+    ShadowSetup shadow;
+    SkySetup sky;
 };
 
 class GlRenderer {
   public:
     // Transparent meshes up to this size may be merged with their neighbours into one draw.
     static constexpr size_t kMergeMaxVertices = 1024;
+    // Runs of shadow casters of one mesh up to this many vertices in all are merged into one
+    // draw with the other small runs.
+    static constexpr size_t kShadowMergeMaxVertices = 4096;
 
     // Null plus a log line when the context cannot run our shaders.
     static std::unique_ptr<GlRenderer> Create(bool gles);
@@ -69,7 +94,8 @@ class GlRenderer {
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProj, view, texST, color, tex, lit, lightDir, lightColor, ambient, cutoff,
-            premultiply, far;
+            premultiply, far, shadowMatrix, shadowMode, shadowMap, shadowStrength, shadowBias,
+            shadowTexel, receive;
     };
     struct GpuVertex {
         float pos[3];
@@ -98,6 +124,13 @@ class GlRenderer {
     void DrawList(const ViewSetup& view, const std::vector<QueuedDraw>& draws, bool depthNormals,
                   RenderStats& stats);
     void DrawEdges(const ViewSetup& view, RenderStats& stats);
+    void DrawSky(const ViewSetup& view, RenderStats& stats);
+    // Renders the casters' depth into the shadow map (made or resized on demand); false when
+    // the map cannot be had, and the view then draws without shadows.
+    bool DrawShadowMap(const ShadowSetup& shadow, RenderStats& stats);
+    // Uploads every draw's matrices (normals in view space for the depth-normals pass) plus an
+    // identity at the end, for merged draws that are already in world space.
+    void UploadInstances(const std::vector<QueuedDraw>& draws, const glm::mat4* normalView);
     // Points the bound mesh's per-instance attributes at draw `firstDraw`'s matrices.
     void BindInstances(size_t firstDraw);
     // The vertex attributes of `vao` over `vbo` (and the per-instance ones), left bound.
@@ -107,6 +140,7 @@ class GlRenderer {
     // Streams draws [first, end) baked into world space as one mesh; false when it cannot.
     bool UploadMerged(const std::vector<QueuedDraw>& draws, size_t first, size_t end,
                       uint32_t& indexCount);
+    bool UploadMerged(const std::vector<const QueuedDraw*>& draws, uint32_t& indexCount);
     static constexpr int kModelAttribute = 4;         // a mat4: four locations
     static constexpr int kNormalMatrixAttribute = 8;  // a mat3: three locations
     void Purge();
@@ -114,7 +148,13 @@ class GlRenderer {
     bool gles_ = false;
     int frame_ = 0;
     MeshProgram mesh_, depthNormals_;
-    GLuint blit_ = 0, edge_ = 0, ui_ = 0;
+    GLuint blit_ = 0, edge_ = 0, ui_ = 0, sky_ = 0, shadowProg_ = 0;
+    GLint skyInvViewProj_ = -1, skyOrtho_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1,
+          skyExponent_ = -1, shadowViewProj_ = -1;
+    // The shadow map and its framebuffer; a 1x1 stand-in is bound when a view has no shadows,
+    // since a shadow sampler must always see a depth texture that compares.
+    GLuint shadowFbo_ = 0, shadowTex_ = 0, noShadowTex_ = 0;
+    int shadowSize_ = 0;
     GLint blitTex_ = -1, edgeTex_ = -1, edgeTexel_ = -1, edgeDistance_ = -1, edgeSens_ = -1,
           edgeColor_ = -1, uiScreen_ = -1, uiTex_ = -1;
     GLuint emptyVao_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
@@ -124,6 +164,7 @@ class GlRenderer {
     GLuint mergeVao_ = 0, mergeVbo_ = 0, mergeIbo_ = 0;
     std::vector<GpuVertex> mergeVertices_;
     std::vector<uint32_t> mergeIndices_;
+    std::vector<const QueuedDraw*> mergeList_, shadowSingles_;
     GLuint white_ = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
