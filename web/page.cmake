@@ -49,6 +49,8 @@ target_link_libraries(linesword_page_bench PRIVATE game)
 set_target_properties(linesword_page_bench PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${page_bench_dir}" CXX_LINKER_LAUNCHER "env;NODE_PATH=/usr/share/nodejs")
 target_link_options(linesword_page_bench PRIVATE
+  # It draws nothing, but links the renderer, whose shadow pass calls WebGL 2 functions.
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sDISABLE_EXCEPTION_CATCHING=0
   -sENVIRONMENT=web -sEXIT_RUNTIME=1
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
