@@ -1,9 +1,11 @@
 // The page's trace beside the desktop's, up to the victory window: the same events in the same
 // order with the same fields and strings. Numbers may differ (wasm and native floating point
-// and libm are not bit-identical); how far is measured, not judged, except for whole numbers. One allowance: balls that
-// reach the two boxes out of a rolling pile are a chaotic system, so the last-digit differences
-// can swap which box's ball arrives first. Each box's own arrivals (and power steps) must still
-// come in the same order, between the same other events; the swaps are counted.
+// and libm are not bit-identical); how far is measured, not judged, except for whole numbers.
+// One allowance: balls rolling out of a pile are a chaotic system, so last-digit differences
+// can swap which box's ball arrives first, and send a ball that brushes the ridge between the
+// boxes into the other one. So arrivals are judged together: as many between the same other
+// events, each box counting 1, 2, 3... in order, at most one ball in ten in the other box. The
+// power steps, and so the grades and the fight, must agree exactly.
 const isVictoryShown = (e) => e.event === 'window' && e.name === 'EndCom' && e.state === 'shown';
 const untilVictory = (evs) => {
   const i = evs.findIndex(isVictoryShown);
@@ -14,16 +16,50 @@ const EXACT = new Set(['level', 'balls', 'points', 'hinges', 'count', 'steps', '
   'attack_grade', 'speed_grade', 'hp_grade', 'tile', 'money', 'gems', 'price']);
 const isBoxEvent = (e) => e.event === 'ball_in_box' || e.event === 'power_step';
 
-// Splits a trace into the events outside the boxes, in order, and per box the box's events,
-// each tagged with how many outside events came before it.
+// Splits a trace into the events outside the boxes, in order, per box its power steps, and all
+// ball arrivals, each tagged with how many outside events came before it.
 function split(evs) {
   const outside = [];
   const boxes = {};
+  const balls = [];
   for (const e of evs) {
-    if (isBoxEvent(e)) (boxes[`${e.event}/${e.box}`] ||= []).push({ e, after: outside.length });
+    const at = { e, after: outside.length };
+    if (e.event === 'ball_in_box') balls.push(at);
+    else if (isBoxEvent(e)) (boxes[`${e.event}/${e.box}`] ||= []).push(at);
     else outside.push(e);
   }
-  return { outside, boxes };
+  return { outside, boxes, balls };
+}
+
+// The arrivals of one trace: each box counts 1, 2, 3... in order; returns the total per box and
+// per number of outside events before, or an error.
+function tally(balls, which) {
+  const perBox = {};
+  const perGap = {};
+  for (const { e, after } of balls) {
+    const next = (perBox[e.box] || 0) + 1;
+    if (e.count !== next)
+      return { error: `the ${which}'s ${e.box} box counts ${e.count} where ${next} was next` };
+    perBox[e.box] = next;
+    perGap[after] = (perGap[after] || 0) + 1;
+  }
+  return { perBox, perGap };
+}
+
+function compareBalls(xs, ys) {
+  const a = tally(xs, 'desktop'), b = tally(ys, 'page');
+  if (a.error || b.error) return { error: a.error || b.error };
+  for (const gap of new Set([...Object.keys(a.perGap), ...Object.keys(b.perGap)]))
+    if ((a.perGap[gap] || 0) !== (b.perGap[gap] || 0))
+      return { error: `after ${gap} other events ${a.perGap[gap] || 0} balls arrive on the ` +
+        `desktop, ${b.perGap[gap] || 0} in the page` };
+  let movedBalls = 0;
+  for (const box of new Set([...Object.keys(a.perBox), ...Object.keys(b.perBox)]))
+    movedBalls = Math.max(movedBalls, Math.abs((a.perBox[box] || 0) - (b.perBox[box] || 0)));
+  const limit = Math.max(1, Math.floor(xs.length / 10));
+  if (movedBalls > limit)
+    return { error: `${movedBalls} balls land in the other box (at most ${limit})` };
+  return { movedBalls };
 }
 
 export function compareTraces(nativeEvents, pageEvents) {
@@ -70,9 +106,13 @@ export function compareTraces(nativeEvents, pageEvents) {
       st.maxBoxFrame = Math.max(st.maxBoxFrame, Math.abs(xs[i].e.frame - ys[i].e.frame));
     }
   }
+  const balls = compareBalls(sa.balls, sb.balls);
+  if (balls.error) return { error: balls.error };
+  for (let i = 0; i < Math.min(sa.balls.length, sb.balls.length); i++)
+    st.maxBoxFrame = Math.max(st.maxBoxFrame, Math.abs(sa.balls[i].e.frame - sb.balls[i].e.frame));
   // Places where the two traces name a different event (the box swaps).
   let swaps = 0;
   for (let i = 0; i < a.length; i++)
     if (a[i].event !== b[i].event || a[i].box !== b[i].box) swaps++;
-  return { events: a.length, ...st, swaps };
+  return { events: a.length, ...st, swaps, movedBalls: balls.movedBalls };
 }

@@ -22,6 +22,9 @@ test('agreeing traces, and what the comparison allows', () => {
     ['a number off in its last digits', edit((t) => ((t[1].length = 5.1625), t)), { differing: 1 }],
     ['two boxes swap their arrivals', edit((t) => ([t[2], t[3]] = [t[3], t[2]], t)), { swaps: 2 }],
     ['anything after the victory window', edit((t) => t.slice(0, 7)), { events: 7 }],
+    ['a ball lands in the other box',
+      edit((t) => ((t[3].box = 'attack'), (t[3].count = 2), (t[4].count = 3), t)),
+      { movedBalls: 1 }],
   ];
   for (const [what, page, expect] of cases) {
     const r = compareTraces(base, page);
@@ -39,6 +42,9 @@ test('disagreeing traces are caught', () => {
     ['one box counting out of order', edit((t) => ([t[2], t[4]] = [t[4], t[2]], t))],
     ['a ball arriving after the fight starts', edit((t) => (t.splice(5, 0, ...t.splice(4, 1)), t))],
     ['no victory window', edit((t) => t.slice(0, 6))],
+    ['more than one ball in ten in the other box',
+      edit((t) => ([2, 3, 4].forEach((i, n) => ((t[i].box = 'speed'), (t[i].count = n + 1))), t))],
+    ['a ball missing', edit((t) => (t.splice(4, 1), t))],
   ];
   for (const [what, page] of cases)
     assert.ok(compareTraces(base, page).error, `${what} was not caught`);
