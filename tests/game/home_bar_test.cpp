@@ -140,15 +140,21 @@ TEST_F(HomeBar, PriceTextThatIsNotANumberBuysNothing) {
     }
 }
 
+// The start area over the layout and the "TAP TO START" strip above the cards (a tap on its words
+// goes through the text to the strip) both start the level.
 TEST_F(HomeBar, StartAreaHidesItselfTheHintAndThePanel) {
     GameCom* w = Show();
-    EXPECT_TRUE(w->startBtn->visible());
-    Tap(w->startBtn.Get());
-    EXPECT_FALSE(w->startBtn->visible());
-    EXPECT_FALSE(w->upList->visible());
-    EXPECT_FALSE(w->tapImg->visible());
-    Reshow();
-    EXPECT_TRUE(w->startBtn->visible());
+    uikit::GObject* words = w->upList->GetChild("hint");
+    ASSERT_NE(words, nullptr);
+    for (uikit::GObject* where : {static_cast<uikit::GObject*>(w->startBtn.Get()), words}) {
+        EXPECT_TRUE(w->startBtn->visible());
+        Tap(where);
+        EXPECT_FALSE(w->startBtn->visible()) << where->name();
+        EXPECT_FALSE(w->upList->visible());
+        EXPECT_FALSE(w->tapImg->visible());
+        Reshow();
+        EXPECT_TRUE(w->startBtn->visible());
+    }
 }
 
 TEST_F(HomeBar, FrameRateReadoutFollowsTheEvent) {

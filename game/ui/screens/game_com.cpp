@@ -54,8 +54,10 @@ void GameCom::BindSome() {
     speedUpBtn = BindChild<uikit::GButton>(upList.Get(), "n3");
     damageUpBtn = BindChild<uikit::GButton>(upList.Get(), "n5");
     hpUpBtn = BindChild<uikit::GButton>(upList.Get(), "n4");
+    startHint = BindChild<uikit::GImage>(upList.Get(), "hintBg");
 
     if (auto* b = startBtn.Get()) b->onClick.Add(this, &GameCom::OnClickStartBtn);
+    if (auto* b = startHint.Get()) b->onClick.Add(this, &GameCom::OnClickStartBtn);
     if (auto* b = setBtn.Get()) b->onClick.Add(this, &GameCom::OnClickSetBtn);
     if (auto* b = speedUpBtn.Get()) b->onClick.Add(this, &GameCom::OnClickUpSpeed);
     if (auto* b = damageUpBtn.Get()) b->onClick.Add(this, &GameCom::OnClickUpAttack);

@@ -22,6 +22,8 @@ class GameCom : public UIBase {
   public:
     engine::Handle<uikit::GTextField> levelTxt, gemTxt, goldTxt, fpsTxt;
     engine::Handle<uikit::GImage> tapImg;
+    // The "TAP TO START" strip above the cards starts the level too: a player taps the words.
+    engine::Handle<uikit::GImage> startHint;
     engine::Handle<uikit::GGraph> startBtn;
     engine::Handle<uikit::GButton> setBtn, goldBtn;
     engine::Handle<uikit::GComponent> upList;
