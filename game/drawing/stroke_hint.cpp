@@ -39,9 +39,10 @@ bool StrokeHint::Wanted() {
         layout_ = layout;
         touched_ = false;
         t_ = 0;
-        kept_ = engine::Prefs::GetInt(kKeptKey, 0) == 1;
+        off_ =
+            engine::Prefs::GetInt(kKeptKey, 0) == 1 || LocalData::Instance().Level() > kLastLevel;
     }
-    if (kept_ || lm.DrawLineNum < 1 || LocalData::Instance().Level() > kLastLevel) return false;
+    if (off_ || lm.DrawLineNum < 1) return false;
     // The first touch that starts a stroke ends the hint for this level.
     if (DrawLine* d = DrawLine::Instance.Get(); d && d->mRope) touched_ = true;
     return !touched_;

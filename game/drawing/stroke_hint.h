@@ -51,7 +51,7 @@ class StrokeHint : public engine::Script {
     engine::Handle<uikit::GGraph> ring_;
     engine::Handle<engine::Transform> layout_;
     bool touched_ = false;
-    bool kept_ = false;
+    bool off_ = false;  // a stroke was kept once, or this level is past the hinted ones
     float t_ = 0;
 };
 
