@@ -305,7 +305,6 @@ uikit::GComponent* FightCom::GetOneDamageItem() {
     }
     if (uikit::GComponent* pane = contentPane()) pane->AddChild(item);
     item->SetVisible(true);
-    ++mLiveItems;
     mLive.push_back(engine::Handle<uikit::GComponent>(item));
     return item;
 }
@@ -315,7 +314,6 @@ void FightCom::RecycleDamageItem(uikit::GComponent* item) {
     item->SetVisible(false);
     item->RemoveFromParent();
     damageList.push_back(engine::Handle<uikit::GComponent>(item));
-    --mLiveItems;
     std::erase_if(mLive, [item](const engine::Handle<uikit::GComponent>& h) {
         return !h.Get() || h.Get() == item;
     });

@@ -35,7 +35,7 @@ class FightCom : public UIBase {
     void RecycleDamageItem(uikit::GComponent* item);
 
     // Damage numbers on screen now (for tests and the benchmark).
-    int liveDamageItems() const { return mLiveItems; }
+    int liveDamageItems() const { return int(mLive.size()); }
     bool listening() const { return mListening; }
 
   protected:
@@ -57,7 +57,6 @@ class FightCom : public UIBase {
     // Moves a new damage number up until it is clear of the ones showing.
     void StackClear(uikit::GComponent* item);
     bool mListening = false;
-    int mLiveItems = 0;
     std::vector<engine::Handle<uikit::GComponent>> mLive;  // damage numbers showing now
     // World height above each fighter's feet where its bar stands, taken at show.
     float mBossTop = 0, mPlayerTop = 0;
