@@ -100,7 +100,6 @@ struct Plan {
     std::vector<P2> stroke;
     std::string startAnchor = "AnchorA", endAnchor = "AnchorB";
     std::vector<Box2> obstacles;  // "NoLine" blocks
-    std::vector<std::pair<P2, P2>> walls;
     std::vector<Door> doors;
     std::vector<Box2> spikes;
     std::optional<P2> fan;
@@ -257,9 +256,6 @@ J Layout(const Plan& p) {
         b["tag"] = "NoLine";
         kids.push_back(b);
     }
-    k = 0;
-    for (auto& [a, b] : p.walls)
-        kids.push_back(Wall("Deflector" + std::to_string(++k), Q(a), Q(b)));
     for (const Door& d : p.doors)
         kids.push_back(DoorObj(d.add > 0 ? "DoorAdd" : "DoorEat", d.add, Q(d.at)));
     k = 0;
