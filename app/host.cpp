@@ -1,5 +1,7 @@
 #include "app/host.h"
 
+#include <spdlog/spdlog.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>

@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

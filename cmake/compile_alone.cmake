@@ -1,9 +1,11 @@
-# linesword_compile_alone(): the target check_alone, which compiles every source file of every
-# target and every header of the tree on its own, syntax only, with the flags of the target it
-# belongs to. The normal build compiles sources in unity batches, where a file may build only
-# because a batch-mate included what it forgot; this finds such a file (and a header that does
-# not include what it uses) without a second full build: nothing is generated or linked.
-# scripts/test builds it; configure with -DLINESWORD_ALONE=ON to get it.
+# linesword_compile_alone(): the target check_alone, which compiles every header of the tree,
+# and every source file of every target built in unity batches, on its own, syntax only, with
+# the flags of the target it belongs to. A unity batch may build a file only because a
+# batch-mate included what it forgot; this finds such a file (and a header that does not include
+# what it uses) without a second full build: nothing is generated or linked. In a build without
+# unity batches (-DLINESWORD_UNITY=OFF) every source is compiled on its own anyway, so only the
+# headers are left to check. scripts/test builds it; configure with -DLINESWORD_ALONE=ON to get
+# it.
 
 # Every target defined in `dir` and below.
 function(_linesword_targets_below dir out)
@@ -95,6 +97,11 @@ function(linesword_compile_alone)
     list(GET p 1 t)
     get_target_property(srcs ${t} SOURCES)
     get_target_property(dir ${t} SOURCE_DIR)
+    # A target built without unity batches already compiles each source on its own.
+    get_target_property(unity ${t} UNITY_BUILD)
+    if(NOT unity)
+      set(srcs "")
+    endif()
     set(files "")
     foreach(s ${srcs})
       if(s MATCHES "\\.cpp$")

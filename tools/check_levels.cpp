@@ -10,6 +10,8 @@
 // the same code paths for a fifth of the time.
 #include <unistd.h>
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/json_fields.h"
+#include "engine/core/json_fwd.h"
+#include "engine/core/math.h"
 
 namespace engine {
 

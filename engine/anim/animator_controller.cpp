@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 

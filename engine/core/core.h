@@ -1,7 +1,7 @@
 #pragma once
-// Everything of engine/core in one include.
+// Everything of engine/core in one include, but for the component registry, which holds the
+// whole JSON library: files that register components include it themselves.
 #include "engine/core/component.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/material.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 class Resources;
 

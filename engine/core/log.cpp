@@ -2,6 +2,7 @@
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
@@ -122,6 +123,17 @@ std::string Echo(std::string_view text, size_t max) {
     }
     if (keep < text.size()) out += "...";
     return out;
+}
+
+static_assert(kDebug == spdlog::level::debug && kInfo == spdlog::level::info &&
+              kWarn == spdlog::level::warn && kError == spdlog::level::err);
+
+void Write(spdlog::level::level_enum level, fmt::string_view f, fmt::format_args args) {
+    spdlog::logger& l = Logger();
+    if (!l.should_log(level)) return;
+    fmt::memory_buffer line;
+    fmt::vformat_to(std::back_inserter(line), f, args);
+    l.log(level, spdlog::string_view_t(line.data(), line.size()));
 }
 
 void SetLevel(spdlog::level::level_enum level) {

@@ -1,9 +1,19 @@
 #pragma once
-// Engine log: one line per event, to stderr and optionally to a file.
-#include <spdlog/spdlog.h>
+// Engine log: one line per event, to stderr and optionally to a file. The logger is spdlog's;
+// this header holds only fmt's core, since nearly every file includes it and spdlog's headers
+// cost most of the compile time of a small file. Files that set levels or sinks include
+// <spdlog/spdlog.h> themselves.
+#include <fmt/core.h>
 
 #include <string>
 #include <string_view>
+
+namespace spdlog {
+class logger;
+namespace level {
+enum level_enum : int;
+}
+}  // namespace spdlog
 
 namespace engine::Log {
 
@@ -15,22 +25,26 @@ bool OpenFile(const std::string& path, std::string* why = nullptr);
 std::string FileWriteError();
 void SetLevel(spdlog::level::level_enum level);
 spdlog::logger& Logger();
+// One line at `level`, formatted only when the level is on.
+void Write(spdlog::level::level_enum level, fmt::string_view f, fmt::format_args args);
+// spdlog's level numbers (SPDLOG_LEVEL_*), for the templates below.
+enum : int { kDebug = 1, kInfo = 2, kWarn = 3, kError = 4 };
 
 template <class... A>
 void Debug(fmt::format_string<A...> f, A&&... a) {
-    Logger().debug(f, std::forward<A>(a)...);
+    Write(spdlog::level::level_enum(kDebug), f, fmt::make_format_args(a...));
 }
 template <class... A>
 void Info(fmt::format_string<A...> f, A&&... a) {
-    Logger().info(f, std::forward<A>(a)...);
+    Write(spdlog::level::level_enum(kInfo), f, fmt::make_format_args(a...));
 }
 template <class... A>
 void Warn(fmt::format_string<A...> f, A&&... a) {
-    Logger().warn(f, std::forward<A>(a)...);
+    Write(spdlog::level::level_enum(kWarn), f, fmt::make_format_args(a...));
 }
 template <class... A>
 void Error(fmt::format_string<A...> f, A&&... a) {
-    Logger().error(f, std::forward<A>(a)...);
+    Write(spdlog::level::level_enum(kError), f, fmt::make_format_args(a...));
 }
 
 // `text` as a log line may echo it: at most `max` bytes (whole UTF-8 characters, "..." when

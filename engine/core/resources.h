@@ -16,7 +16,7 @@
 #include <typeindex>
 
 #include "engine/core/engine.h"
-#include "engine/core/json_fields.h"
+#include "engine/core/json_fwd.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/json_fields.h"
+#include "engine/core/json_fwd.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 

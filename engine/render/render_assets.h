@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/json_fields.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"

@@ -9,6 +9,7 @@
 #include "engine/anim/animator_system.h"
 #include "engine/anim/install_anim.h"
 #include "engine/core/core.h"
+#include "engine/core/json_fields.h"
 
 namespace test {
 

@@ -1,3 +1,4 @@
+#include "engine/core/json_fields.h"
 #include "tests/anim/anim_env.h"
 
 using namespace engine;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/json_fields.h"
 #include "tests/anim/anim_env.h"
 
 using namespace engine;

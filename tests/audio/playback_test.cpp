@@ -1,3 +1,4 @@
+#include "engine/core/json_fields.h"
 #include "tests/audio/audio_env.h"
 
 using namespace engine;

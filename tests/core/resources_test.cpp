@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/core.h"
 
 using namespace engine;

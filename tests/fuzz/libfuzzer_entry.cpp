@@ -1,4 +1,6 @@
 // libFuzzer's entry for one target, chosen by LINESWORD_FUZZ_TARGET at compile time.
+#include <spdlog/spdlog.h>
+
 #include <cstdlib>
 
 #include "engine/core/log.h"

@@ -2,6 +2,7 @@
 // Collects every line the engine log writes while it lives, information lines included (the
 // game's diagnostics are information lines, which the engine's problem count does not see).
 #include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <memory>

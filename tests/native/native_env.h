@@ -3,6 +3,7 @@
 // thread each one arrived on, and a fixture for tests that need the real JVM.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <memory>

@@ -2,6 +2,7 @@
 // was wrong in one log line, reads safe values and keeps whatever file it could not use.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // Procedural and JSON meshes, headless.
 #include <cmath>
 
+#include "engine/core/json_fields.h"
 #include "render_fixture.h"
 
 using namespace engine;

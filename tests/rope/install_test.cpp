@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/core.h"
+#include "engine/core/json_fields.h"
 #include "rope/install.h"
 #include "rope/rope.h"
 #include "rope/rope_solver.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/core.h"
+#include "engine/core/json_fields.h"
 #include "vcam/camera_brain.h"
 #include "vcam/install.h"
 #include "vcam/virtual_camera.h"
