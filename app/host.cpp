@@ -1,5 +1,6 @@
 #include "app/host.h"
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>

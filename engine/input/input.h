@@ -17,8 +17,6 @@
 // Record / replay: with a recorder attached, every applied event is written with its frame
 // (counted from the frame recording started). With a replay attached, the replay's events are
 // applied at their frames and device events are ignored, so a recorded run plays back exactly.
-#include <SDL.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/input/sdl_translator.h"
 
+#include <SDL.h>
+
 namespace engine {
 
 Vec2 SdlTranslator::FromWindow(float x, float y) const {

@@ -3,13 +3,15 @@
 // screen pixels, gives every pressed pointer a small finger id, and drops the mouse events SDL
 // synthesises from touches (and the touches it synthesises from the mouse) so nothing counts
 // twice. Losing window focus releases everything held, so no button or key stays stuck.
-#include <SDL.h>
-
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "engine/input/input_event.h"
+
+// Only named here: SDL's headers cost more to parse than most files that include this one.
+union SDL_Event;
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/render/render_service.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <map>
 #include <tuple>

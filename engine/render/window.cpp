@@ -1,5 +1,6 @@
 #include "engine/render/window.h"
 
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"

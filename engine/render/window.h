@@ -9,12 +9,14 @@
 //   win->onEvent = [&](const SDL_Event& e) { input.HandleEvent(e); };
 //   while (win->PollEvents()) { engine.Frame(dt); win->SwapBuffers(); }
 // SaveScreenshot reads the frame just drawn, so call it after Frame and before SwapBuffers.
-#include <SDL2/SDL.h>
-
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+
+// Only named here: SDL's headers cost more to parse than most files that include this one.
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -73,7 +75,7 @@ class Window {
   private:
     Window() = default;
     SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
     WindowListener* listener_ = nullptr;
     int samples_ = 0;
     bool vsync_ = false;

@@ -3,6 +3,8 @@
 // would deliver (window 540 x 960 points, same as the screen unless a test says otherwise).
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <memory>
 
 #include "engine/core/core.h"

@@ -1,5 +1,7 @@
 #include "tests/input/input_env.h"
 
+#include <SDL.h>
+
 using namespace engine;
 using test::Finger;
 using test::MouseButton;

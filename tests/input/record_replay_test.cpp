@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "tests/input/input_env.h"

@@ -1,4 +1,5 @@
 // Real GL under a hidden window (offscreen EGL by default): draw, read the pixels back.
+#include <SDL.h>
 #include <stb_image.h>
 
 #include <filesystem>
