@@ -125,8 +125,8 @@ std::string Echo(std::string_view text, size_t max) {
     return out;
 }
 
-static_assert(kDebug == spdlog::level::debug && kInfo == spdlog::level::info &&
-              kWarn == spdlog::level::warn && kError == spdlog::level::err);
+static_assert(kDebug == int(spdlog::level::debug) && kInfo == int(spdlog::level::info) &&
+              kWarn == int(spdlog::level::warn) && kError == int(spdlog::level::err));
 
 void Write(spdlog::level::level_enum level, fmt::string_view f, fmt::format_args args) {
     spdlog::logger& l = Logger();

@@ -28,7 +28,7 @@ spdlog::logger& Logger();
 // One line at `level`, formatted only when the level is on.
 void Write(spdlog::level::level_enum level, fmt::string_view f, fmt::format_args args);
 // spdlog's level numbers (SPDLOG_LEVEL_*), for the templates below.
-enum : int { kDebug = 1, kInfo = 2, kWarn = 3, kError = 4 };
+inline constexpr int kDebug = 1, kInfo = 2, kWarn = 3, kError = 4;
 
 template <class... A>
 void Debug(fmt::format_string<A...> f, A&&... a) {

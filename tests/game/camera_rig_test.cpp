@@ -59,9 +59,9 @@ struct FitCase {
 void PrintTo(const FitCase& c, std::ostream* os) {
     *os << c.w << "x" << c.h;
 }
-class LevelViewFit : public CameraRig, public ::testing::WithParamInterface<FitCase> {};
+class LevelViewShape : public CameraRig, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(LevelViewFit, TheLevelViewKeepsItsWidthOnEveryPhoneShape) {
+TEST_P(LevelViewShape, TheLevelViewKeepsItsWidthOnEveryPhoneShape) {
     engine::Screen::SetResolution(GetParam().w, GetParam().h);
     Boot(40);
     auto* fit = rig().CmCam[0]->gameObject()->GetComponent<CameraAdaptation>();
@@ -83,7 +83,7 @@ TEST_P(LevelViewFit, TheLevelViewKeepsItsWidthOnEveryPhoneShape) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LevelViewFit,
+INSTANTIATE_TEST_SUITE_P(Shapes, LevelViewShape,
                          ::testing::Values(FitCase{1080, 1920, 8.75f}, FitCase{1440, 2560, 8.75f},
                                            FitCase{1080, 2340, 10.6641f},
                                            FitCase{1080, 2520, 11.4844f},
