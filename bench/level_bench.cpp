@@ -4,17 +4,19 @@
 //   BM_BallPhase/N      from the kept reference stroke to the end of the 10 s timer, through
 //                       the game (scripts, callbacks, tweens, the rope, the boxes), with the
 //                       level's own 50 balls or 500 spawned the same way
-//   BM_BallPhaseRaw/N   the same bodies, shapes, hinges and line copied out of the game's
-//                       physics world once the stroke is kept, stepped straight on Bullet
-//                       (500 steps of 0.02 s; no rope, no scripts: balls are never removed)
+//   BM_BallPhaseRaw/N   its raw twin (raw_twin.h): the same bodies, shapes, hinges and line
+//                       copied out of the game's physics world once the stroke is kept, as
+//                       many 0.02 s steps straight on Bullet, with the game's contact rules
+//                       and its boxes taking the balls, but no rope and no scripts
 //   BM_BallPhaseSpread/N       the ball phase with N balls let in over the first 5 s in waves
 //                              of the level's own 50, one every 0.5 s, so they roll instead of
 //                              piling: the stroke releases the first, the others are made
 //                              before the timed part and wake on their turn
-//   BM_BallPhaseSpreadRaw/N    its raw twin: the same bodies, each wave added to the plain
-//                              Bullet world on its step
+//   BM_BallPhaseSpreadRaw/N    its raw twin: the same bodies, each wave added to the raw
+//                              world on its step
 //
-// Counters: ms per run and balls that reached a box (game) or bodies stepped (raw).
+// Counters: balls that reached a box (`in_boxes`, game; `caught`, raw), fixed steps run
+// (`steps`, game) and objects copied (`objects`, raw).
 //
 // Only the part each run times runs between the callgrind instrumentation marks, so
 // `valgrind --tool=callgrind --instr-atstart=no` counts the instructions of exactly what is
@@ -23,13 +25,11 @@
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
 
-#include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <vector>
 #if __has_include(<valgrind/callgrind.h>)
@@ -41,7 +41,9 @@
 
 #include "app/install_layers.h"
 #include "bench/booted_game.h"
+#include "bench/raw_twin.h"
 #include "engine/core/core.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -52,6 +54,7 @@
 #include "game/install.h"
 #include "game/level/level_manager.h"
 #include "game/pieces/box_entity.h"
+#include "game/pieces/shpere_item.h"
 
 namespace {
 
@@ -72,6 +75,9 @@ int BallPhaseIterations() {
 constexpr int kWave = 50;          // balls per wave: what the gate's patch holds
 constexpr int kWaveFrames = 50;    // 0.5 s of 0.01 s frames between waves
 constexpr int kWaveRawSteps = 25;  // the same in 0.02 s steps
+// The fixed steps of 0.02 s the game runs from the kept stroke to the end of its 10 s timer
+// (the game rows' `steps` counter): its raw twin runs as many.
+constexpr int kBallPhaseSteps = 499;
 
 // The game booted headless on level 1 with a fresh store, rebuilt with `balls` balls when that
 // is not the level's own count.
@@ -144,10 +150,12 @@ void BM_ResetLevelData(benchmark::State& state) {
 void BM_BallPhase(benchmark::State& state) {
     engine::Log::SetLevel(spdlog::level::warn);
     int balls = 0;
+    uint64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<Game>(int(state.range(0)));
         if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
+        const uint64_t step0 = engine::PhysicsWorld::Get().stepCount();
         state.ResumeTiming();
         Measured([&] {
             game::LevelManager& lm = game::LevelManager::Instance();
@@ -155,150 +163,98 @@ void BM_BallPhase(benchmark::State& state) {
         });
         state.PauseTiming();
         balls = g->InBoxes();
+        steps = engine::PhysicsWorld::Get().stepCount() - step0;
         g.reset();
         state.ResumeTiming();
     }
     state.counters["in_boxes"] = balls;
+    state.counters["steps"] = double(steps);
 }
 
-// The game's rigid bodies, colliders and hinges, copied into a plain Bullet world.
-struct RawCopy {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
-    // Bodies copied but kept out of the world until AddHeld, in the order they were named.
-    struct Held {
-        std::unique_ptr<btRigidBody> body;
-        int group, mask;
-    };
-    std::vector<Held> held;
-    // Shapes stay owned by the game's world, which outlives this copy. The bodies in `heldBack`
-    // are copied into `held` instead of the world.
-    explicit RawCopy(btDynamicsWorld& src,
-                     const std::vector<const btCollisionObject*>& heldBack = {}) {
-        world.setGravity(src.getGravity());
-        world.getSolverInfo() = src.getSolverInfo();
-        world.setForceUpdateAllAabbs(false);
-        std::map<const btCollisionObject*, btRigidBody*> map;
-        std::map<const btCollisionObject*, size_t> heldAt;
-        for (size_t k = 0; k < heldBack.size(); ++k) heldAt[heldBack[k]] = k;
-        held.resize(heldBack.size());
-        auto& arr = src.getCollisionObjectArray();
-        for (int i = 0; i < arr.size(); ++i) {
-            btCollisionObject* o = arr[i];
-            if (btSoftBody::upcast(o)) continue;
-            int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
-            int mask = o->getBroadphaseHandle()->m_collisionFilterMask;
-            std::unique_ptr<btCollisionObject> copy;
-            if (const btRigidBody* rb = btRigidBody::upcast(o)) {
-                btScalar mass = rb->getInvMass() > 0 ? 1 / rb->getInvMass() : 0;
-                btVector3 inv = rb->getInvInertiaDiagLocal();
-                btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
-                                  inv.z() > 0 ? 1 / inv.z() : 0);
-                btRigidBody::btRigidBodyConstructionInfo info(
-                    mass, nullptr, const_cast<btCollisionShape*>(rb->getCollisionShape()), inertia);
-                info.m_startWorldTransform = rb->getWorldTransform();
-                info.m_friction = rb->getFriction();
-                info.m_restitution = rb->getRestitution();
-                info.m_linearDamping = rb->getLinearDamping();
-                info.m_angularDamping = rb->getAngularDamping();
-                info.m_linearSleepingThreshold = rb->getLinearSleepingThreshold();
-                info.m_angularSleepingThreshold = rb->getAngularSleepingThreshold();
-                auto body = std::make_unique<btRigidBody>(info);
-                body->setCollisionFlags(rb->getCollisionFlags());
-                body->setLinearFactor(rb->getLinearFactor());
-                body->setAngularFactor(rb->getAngularFactor());
-                body->setLinearVelocity(rb->getLinearVelocity());
-                body->setAngularVelocity(rb->getAngularVelocity());
-                body->setCcdMotionThreshold(rb->getCcdMotionThreshold());
-                body->setCcdSweptSphereRadius(rb->getCcdSweptSphereRadius());
-                body->setGravity(rb->getGravity());
-                body->forceActivationState(rb->getActivationState());
-                if (auto h = heldAt.find(o); h != heldAt.end()) {
-                    held[h->second] = Held{std::move(body), group, mask};
-                    continue;
-                }
-                world.addRigidBody(body.get(), group, mask);
-                map[o] = body.get();
-                copy = std::move(body);
-            } else {
-                copy = std::make_unique<btCollisionObject>();
-                copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
-                copy->setWorldTransform(o->getWorldTransform());
-                copy->setFriction(o->getFriction());
-                copy->setRestitution(o->getRestitution());
-                copy->setCollisionFlags(o->getCollisionFlags());
-                world.addCollisionObject(copy.get(), group, mask);
+// What the raw twin must know of the game's world besides Bullet's own data, read once before
+// the timed part: the surfaces of each object's colliders (in compound child order), each
+// body's depenetration cap, the boxes' colliders and the balls they take.
+bench::TwinDescription Describe(btDynamicsWorld& world) {
+    engine::PhysicsWorld& pw = engine::PhysicsWorld::Get();
+    bench::TwinDescription d;
+    const btCollisionObjectArray& arr = world.getCollisionObjectArray();
+    for (int i = 0; i < arr.size(); ++i) {
+        const btCollisionObject* o = arr[i];
+        const btCollisionShape* shape = o->getCollisionShape();
+        const int children = shape && shape->isCompound()
+                                 ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes()
+                                 : 1;
+        bench::TwinObject t;
+        for (int k = 0; k < children; ++k) {
+            const engine::Collider* c = pw.ColliderOf(o, k);
+            if (!c) {  // not one of ours: Bullet's values stand, as in the game
+                t.surfaces.clear();
+                break;
             }
-            objects.push_back(std::move(copy));
+            const engine::PhysicMaterial& m = c->material();
+            t.surfaces.push_back(
+                {m.friction, m.bounciness, int(m.frictionCombine), int(m.bounceCombine)});
         }
-        for (int i = 0; i < src.getNumConstraints(); ++i) {
-            auto* h = dynamic_cast<btHingeConstraint*>(src.getConstraint(i));
-            if (!h || !map.count(&h->getRigidBodyA())) continue;
-            btRigidBody* a = map[&h->getRigidBodyA()];
-            auto it = map.find(&h->getRigidBodyB());
-            std::unique_ptr<btHingeConstraint> j;
-            if (it != map.end())
-                j = std::make_unique<btHingeConstraint>(*a, *it->second, h->getAFrame(),
-                                                        h->getBFrame());
-            else
-                j = std::make_unique<btHingeConstraint>(*a, h->getAFrame());
-            world.addConstraint(j.get(), true);
-            joints.push_back(std::move(j));
-        }
+        const engine::Collider* first = pw.ColliderOf(o, 0);
+        if (o->getUserIndex() == engine::PhysicsWorld::kBodyTag && first)
+            if (engine::Rigidbody* rb = first->attachedRigidbody()) {
+                t.maxDepenetration = rb->maxDepenetrationVelocity();
+                engine::GameObject* g = rb->gameObject();
+                t.ball = g->CompareTag("power") && g->GetComponent<game::ShpereItem>();
+            }
+        if (first && o->getUserIndex() == engine::PhysicsWorld::kObjectTag)
+            t.catcher = first->gameObject()->GetComponent<game::BoxEntity>() != nullptr;
+        d[o] = std::move(t);
     }
-    ~RawCopy() {
-        for (auto& j : joints) world.removeConstraint(j.get());
-        for (auto& o : objects) world.removeCollisionObject(o.get());
-    }
-    // Held bodies [from, to) join the world, pushed down at 3 m/s as the gate pushes balls.
-    void AddHeld(size_t from, size_t to) {
-        for (size_t k = from; k < to && k < held.size(); ++k) {
-            Held& h = held[k];
-            if (!h.body) continue;
-            h.body->setLinearVelocity(btVector3(0, -3, 0) * h.body->getLinearFactor());
-            world.addRigidBody(h.body.get(), h.group, h.mask);
-            h.body->activate(true);
-            objects.push_back(std::move(h.body));
-        }
-    }
-};
+    return d;
+}
+
+// The game's world copied into the raw twin once the stroke is kept (and the transforms are
+// in), with `heldBack` kept out until the twin's AddHeld.
+std::unique_ptr<bench::RawTwin> TwinOfGame(
+    const std::vector<const btCollisionObject*>& heldBack = {}) {
+    engine::Physics::SyncTransforms();
+    engine::PhysicsWorld& pw = engine::PhysicsWorld::Get();
+    btDynamicsWorld& src = *pw.bulletWorld();
+    return std::make_unique<bench::RawTwin>(src, Describe(src), pw.settings().contactOffset,
+                                            heldBack);
+}
 
 void BM_BallPhaseRaw(benchmark::State& state) {
     engine::Log::SetLevel(spdlog::level::warn);
     size_t bodies = 0;
+    int caught = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<Game>(int(state.range(0)));
         if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
-        engine::Physics::SyncTransforms();
-        auto raw = std::make_unique<RawCopy>(*engine::PhysicsWorld::Get().bulletWorld());
-        bodies = raw->objects.size();
+        auto raw = TwinOfGame();
+        bodies = raw->objectCount();
         state.ResumeTiming();
         Measured([&] {
-            for (int i = 0; i < 500; ++i) raw->world.stepSimulation(0.02f, 0, 0.02f);
+            for (int i = 0; i < kBallPhaseSteps; ++i) raw->Step(0.02f);
         });
         state.PauseTiming();
+        caught = raw->caught();
         raw.reset();
         g.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = double(bodies);
+    state.counters["caught"] = caught;
 }
 
 void BM_BallPhaseSpread(benchmark::State& state) {
     engine::Log::SetLevel(spdlog::level::warn);
     int balls = 0;
+    uint64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<Game>();
         if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
         auto waves = g->MakeWaves(int(state.range(0)) - kWave);
         for (auto& w : waves) Game::Sleep(w);
+        const uint64_t step0 = engine::PhysicsWorld::Get().stepCount();
         state.ResumeTiming();
         Measured([&] {
             game::LevelManager& lm = game::LevelManager::Instance();
@@ -310,15 +266,18 @@ void BM_BallPhaseSpread(benchmark::State& state) {
         });
         state.PauseTiming();
         balls = g->InBoxes();
+        steps = engine::PhysicsWorld::Get().stepCount() - step0;
         g.reset();
         state.ResumeTiming();
     }
     state.counters["in_boxes"] = balls;
+    state.counters["steps"] = double(steps);
 }
 
 void BM_BallPhaseSpreadRaw(benchmark::State& state) {
     engine::Log::SetLevel(spdlog::level::warn);
     size_t bodies = 0;
+    int caught = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<Game>();
@@ -326,30 +285,32 @@ void BM_BallPhaseSpreadRaw(benchmark::State& state) {
         // The same balls as the game's waves (same seed, same calls), built in the game's
         // world and copied out of it held back.
         auto waves = g->MakeWaves(int(state.range(0)) - kWave);
-        engine::Physics::SyncTransforms();
         std::vector<const btCollisionObject*> later;
         for (auto& w : waves)
             for (auto& h : w)
                 if (auto* rb = h.Get() ? h.Get()->GetComponent<engine::Rigidbody>() : nullptr)
                     later.push_back(rb->bulletBody());
-        auto raw = std::make_unique<RawCopy>(*engine::PhysicsWorld::Get().bulletWorld(), later);
+        auto raw = TwinOfGame(later);
         state.ResumeTiming();
         Measured([&] {
-            for (int i = 0; i < 500; ++i) {
+            for (int i = 0; i < kBallPhaseSteps; ++i) {
                 if (i > 0 && i % kWaveRawSteps == 0) {
                     const size_t k = size_t(i / kWaveRawSteps) - 1;
-                    raw->AddHeld(k * kWave, (k + 1) * kWave);
+                    // Pushed down at 3 m/s as the gate pushes the level's own balls.
+                    raw->AddHeld(k * kWave, (k + 1) * kWave, btVector3(0, -3, 0));
                 }
-                raw->world.stepSimulation(0.02f, 0, 0.02f);
+                raw->Step(0.02f);
             }
         });
         state.PauseTiming();
-        bodies = raw->objects.size();
+        bodies = raw->objectCount();
+        caught = raw->caught();
         raw.reset();
         g.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = double(bodies);
+    state.counters["caught"] = caught;
 }
 
 }  // namespace

@@ -121,11 +121,18 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    count = std::clamp(count, 0, 100000);
-    for (int i = 0; i < count; ++i) EmitOne();
+    EmitSome(std::clamp(count, 0, 100000));
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitSome(int n) {
+    if (n <= 0) return;
+    Transform* t = simulationSpace == SimulationSpace::World ? transform() : nullptr;
+    const Mat4 toWorld = t ? t->localToWorldMatrix() : Mat4(1.0f);
+    const Quat rotation = t ? t->rotation() : Quat(1, 0, 0, 0);
+    for (int i = 0; i < n; ++i) EmitOne(t ? &toWorld : nullptr, t ? &rotation : nullptr);
+}
+
+void ParticleSystem::EmitOne(const Mat4* toWorld, const Quat* rotation) {
     int cap = std::clamp(maxParticles, 0, 100000);
     if (int(particles_.value.size()) >= cap) return;
     Particle p;
@@ -154,9 +161,9 @@ void ParticleSystem::EmitOne() {
     }
     p.velocity = dir * startSpeed.Sample();
     p.position = pos;
-    if (simulationSpace == SimulationSpace::World && transform()) {
-        p.position = transform()->TransformPoint(pos);
-        p.velocity = transform()->TransformDirection(p.velocity);
+    if (toWorld && rotation) {
+        p.position = Vec3(*toWorld * glm::vec4(pos, 1.0f));  // what TransformPoint does
+        p.velocity = *rotation * p.velocity;                 // and TransformDirection
     }
     p.lifetime = std::max(startLifetime.Sample(), 1e-3f);
     p.size = std::max(startSize.Sample(), 0.0f);
@@ -203,14 +210,14 @@ void ParticleSystem::Simulate(float dt) {
         emitCarry_.value += std::max(rateOverTime, 0.0f) * step;
         int n = int(emitCarry_.value);
         emitCarry_.value -= float(n);
-        for (int i = 0; i < n; ++i) EmitOne();
+        EmitSome(n);
         if (burstsDone_.value.size() != bursts.size()) burstsDone_.value.assign(bursts.size(), 0);
         for (size_t b = 0; b < bursts.size(); ++b) {
             const ParticleBurst& burst = bursts[b];
             int& done = burstsDone_.value[b];
             while (done < std::max(burst.cycles, 1) &&
                    burst.time + float(done) * std::max(burst.interval, 0.0f) <= time_.value) {
-                for (int i = 0; i < std::clamp(burst.count, 0, 100000); ++i) EmitOne();
+                EmitSome(std::clamp(burst.count, 0, 100000));
                 ++done;
             }
         }

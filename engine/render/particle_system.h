@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/json_fwd.h"
+#include "engine/core/math.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -105,7 +106,11 @@ class ParticleSystem final : public Renderer {
 
   private:
     void PlaySelf();
-    void EmitOne();
+    // Emits `n` particles. A world-space system reads its transform once for all of them (a
+    // burst is tens of particles, and each read walks the parent chain).
+    void EmitSome(int n);
+    // `toWorld` and `rotation`: the transform's, for a world-space system; else null.
+    void EmitOne(const Mat4* toWorld, const Quat* rotation);
     void Restart();
     // Runtime state is never copied: a clone starts stopped and empty.
     Fresh<std::vector<Particle>> particles_;
