@@ -271,7 +271,8 @@ void WriteScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    // An option is not a folder to fill (`gen_content --help` once wrote 650 files into "--help").
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: gen_content <resources-dir>\n");
         return 2;
     }

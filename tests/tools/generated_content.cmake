@@ -1,0 +1,31 @@
+# Runs gen_content into an empty folder and compares every file it writes with the committed one
+# under assets/Resources: a generator changed without regenerating, or a generated asset edited by
+# hand, fails here. Called as a test: cmake -DGEN=<gen_content> -DOUT=<folder> -DASSETS=<dir> -P
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND "${GEN}" "${OUT}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gen_content failed (${rc}): ${err}")
+endif()
+file(GLOB_RECURSE made RELATIVE "${OUT}" "${OUT}/*")
+list(LENGTH made count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "gen_content wrote nothing under ${OUT}")
+endif()
+# One diff over both trees; files only in the committed tree are hand-made assets, not stale.
+execute_process(COMMAND diff -rq "${OUT}" "${ASSETS}" OUTPUT_VARIABLE report)
+string(REPLACE "\n" ";" lines "${report}")
+set(stale "")
+foreach(line ${lines})
+  string(FIND "${line}" "Only in ${ASSETS}" at)
+  if(at EQUAL 0)
+    continue()
+  endif()
+  string(REPLACE "${OUT}/" "" line "${line}")
+  list(APPEND stale "${line}")
+endforeach()
+if(stale)
+  list(JOIN stale "\n  " shown)
+  message(FATAL_ERROR "committed assets differ from what gen_content writes; run "
+                      "`gen_content assets/Resources` and commit:\n  ${shown}")
+endif()
+message(STATUS "${count} generated files match the committed assets")
