@@ -1,6 +1,8 @@
 // The page's figures, beside the native benchmarks of the same work (bench/level_bench.cpp
 // BM_BallPhase/50, bench/fight_bench.cpp BM_FightFrame): level 1 headless in the browser,
 // timed with the page's clock. Prints one JSON line per figure; the browser test reads them.
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
