@@ -147,28 +147,41 @@ void BM_ResetLevelData(benchmark::State& state) {
     }
 }
 
-void BM_BallPhase(benchmark::State& state) {
+// One game row: level 1 rebuilt with `balls` balls the way it makes its own, and `extra` more
+// made asleep in waves of kWave, one woken every kWaveFrames frames; the timed part plays from
+// the kept stroke to the end of the ball phase.
+void GameRow(benchmark::State& state, int balls, int extra) {
     engine::Log::SetLevel(spdlog::level::warn);
-    int balls = 0;
+    int inBoxes = 0;
     uint64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<Game>(int(state.range(0)));
+        auto g = std::make_unique<Game>(balls);
         if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
+        auto waves = g->MakeWaves(extra);
+        for (auto& w : waves) Game::Sleep(w);
         const uint64_t step0 = engine::PhysicsWorld::Get().stepCount();
         state.ResumeTiming();
         Measured([&] {
             game::LevelManager& lm = game::LevelManager::Instance();
-            while (!lm.ballPhaseOver()) g->engine->Frame(0.01);
+            for (int frame = 1; !lm.ballPhaseOver(); ++frame) {
+                if (frame % kWaveFrames == 0 && size_t(frame / kWaveFrames) <= waves.size())
+                    Game::Release(waves[size_t(frame / kWaveFrames) - 1]);
+                g->engine->Frame(0.01);
+            }
         });
         state.PauseTiming();
-        balls = g->InBoxes();
+        inBoxes = g->InBoxes();
         steps = engine::PhysicsWorld::Get().stepCount() - step0;
         g.reset();
         state.ResumeTiming();
     }
-    state.counters["in_boxes"] = balls;
+    state.counters["in_boxes"] = inBoxes;
     state.counters["steps"] = double(steps);
+}
+
+void BM_BallPhase(benchmark::State& state) {
+    GameRow(state, int(state.range(0)), 0);
 }
 
 // What the raw twin must know of the game's world besides Bullet's own data, read once before
@@ -220,71 +233,17 @@ std::unique_ptr<bench::RawTwin> TwinOfGame(
                                             heldBack);
 }
 
-void BM_BallPhaseRaw(benchmark::State& state) {
+// A game row's raw twin: the same balls (same seed, same calls), built in the game's world and
+// copied out of it, the waves held back and added on their step.
+void TwinRow(benchmark::State& state, int balls, int extra) {
     engine::Log::SetLevel(spdlog::level::warn);
     size_t bodies = 0;
     int caught = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<Game>(int(state.range(0)));
+        auto g = std::make_unique<Game>(balls);
         if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
-        auto raw = TwinOfGame();
-        bodies = raw->objectCount();
-        state.ResumeTiming();
-        Measured([&] {
-            for (int i = 0; i < kBallPhaseSteps; ++i) raw->Step(0.02f);
-        });
-        state.PauseTiming();
-        caught = raw->caught();
-        raw.reset();
-        g.reset();
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = double(bodies);
-    state.counters["caught"] = caught;
-}
-
-void BM_BallPhaseSpread(benchmark::State& state) {
-    engine::Log::SetLevel(spdlog::level::warn);
-    int balls = 0;
-    uint64_t steps = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto g = std::make_unique<Game>();
-        if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
-        auto waves = g->MakeWaves(int(state.range(0)) - kWave);
-        for (auto& w : waves) Game::Sleep(w);
-        const uint64_t step0 = engine::PhysicsWorld::Get().stepCount();
-        state.ResumeTiming();
-        Measured([&] {
-            game::LevelManager& lm = game::LevelManager::Instance();
-            for (int frame = 1; !lm.ballPhaseOver(); ++frame) {
-                if (frame % kWaveFrames == 0 && size_t(frame / kWaveFrames) <= waves.size())
-                    Game::Release(waves[size_t(frame / kWaveFrames) - 1]);
-                g->engine->Frame(0.01);
-            }
-        });
-        state.PauseTiming();
-        balls = g->InBoxes();
-        steps = engine::PhysicsWorld::Get().stepCount() - step0;
-        g.reset();
-        state.ResumeTiming();
-    }
-    state.counters["in_boxes"] = balls;
-    state.counters["steps"] = double(steps);
-}
-
-void BM_BallPhaseSpreadRaw(benchmark::State& state) {
-    engine::Log::SetLevel(spdlog::level::warn);
-    size_t bodies = 0;
-    int caught = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto g = std::make_unique<Game>();
-        if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
-        // The same balls as the game's waves (same seed, same calls), built in the game's
-        // world and copied out of it held back.
-        auto waves = g->MakeWaves(int(state.range(0)) - kWave);
+        auto waves = g->MakeWaves(extra);
         std::vector<const btCollisionObject*> later;
         for (auto& w : waves)
             for (auto& h : w)
@@ -294,7 +253,7 @@ void BM_BallPhaseSpreadRaw(benchmark::State& state) {
         state.ResumeTiming();
         Measured([&] {
             for (int i = 0; i < kBallPhaseSteps; ++i) {
-                if (i > 0 && i % kWaveRawSteps == 0) {
+                if (i > 0 && i % kWaveRawSteps == 0 && size_t(i / kWaveRawSteps) <= waves.size()) {
                     const size_t k = size_t(i / kWaveRawSteps) - 1;
                     // Pushed down at 3 m/s as the gate pushes the level's own balls.
                     raw->AddHeld(k * kWave, (k + 1) * kWave, btVector3(0, -3, 0));
@@ -311,6 +270,18 @@ void BM_BallPhaseSpreadRaw(benchmark::State& state) {
     }
     state.counters["objects"] = double(bodies);
     state.counters["caught"] = caught;
+}
+
+void BM_BallPhaseRaw(benchmark::State& state) {
+    TwinRow(state, int(state.range(0)), 0);
+}
+
+void BM_BallPhaseSpread(benchmark::State& state) {
+    GameRow(state, kWave, int(state.range(0)) - kWave);
+}
+
+void BM_BallPhaseSpreadRaw(benchmark::State& state) {
+    TwinRow(state, kWave, int(state.range(0)) - kWave);
 }
 
 }  // namespace
