@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/window.h"
+#include "tests/support/gl_driver_leaks.h"
 
 namespace test {
 
@@ -17,6 +18,7 @@ struct TestWindowDesc {
 };
 
 inline std::unique_ptr<engine::Window> OpenTestWindow(const TestWindowDesc& t) {
+    PinGlDrivers();
     bool ours = false;
     if (const char* v = std::getenv("LINESWORD_TEST_VIDEO"); v && *v) {
         setenv("SDL_VIDEODRIVER", v, 1);
