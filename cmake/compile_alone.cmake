@@ -92,6 +92,7 @@ function(linesword_compile_alone)
   endforeach()
 
   add_custom_target(check_alone)
+  _linesword_alone_gtest_pch(pch_dir)
   foreach(o ${owners})
     string(REPLACE "|" ";" p "${o}")
     list(GET p 1 t)
@@ -125,6 +126,43 @@ function(linesword_compile_alone)
     if(libs)
       target_link_libraries(${t}_alone PRIVATE ${libs})
     endif()
+    if(pch_dir AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+      target_include_directories(${t}_alone BEFORE PRIVATE "${pch_dir}")
+      target_compile_options(${t}_alone PRIVATE -Winvalid-pch)
+      add_dependencies(${t}_alone alone_gtest_pch_file)
+    endif()
     add_dependencies(check_alone ${t}_alone)
   endforeach()
+endfunction()
+
+# Half the check's time went into the test files, and half of each into parsing GoogleTest's
+# header again. GCC looks for a precompiled `gtest/gtest.h.gch` in each folder it searches for
+# `gtest/gtest.h`, and uses it only where that include comes before any code; anywhere else it
+# reads the header beside it, which here only passes on to the real one. So the check stays what
+# it was, only faster for a test file that includes GoogleTest first. The header is precompiled
+# once, with the flags every test suite shares and none of a suite's own macros (GCC refuses the
+# file where a macro it was built with is missing; -Winvalid-pch says so). `out` is the folder to
+# search first, or empty for a compiler other than GCC.
+function(_linesword_alone_gtest_pch out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/alone_pch")
+  set(src "${CMAKE_BINARY_DIR}/alone_pch_src/gtest_pch.h")
+  if(NOT EXISTS "${src}")
+    file(WRITE "${src}" "#include <gtest/gtest.h>\n")
+    file(WRITE "${dir}/gtest/gtest.h" "#include_next <gtest/gtest.h>\n")
+  endif()
+  # An object library compiles the header as a C++ header with the tree's flags; its "object"
+  # is the precompiled header, copied to where GCC looks for it.
+  set_source_files_properties("${src}" PROPERTIES LANGUAGE CXX COMPILE_OPTIONS "-xc++-header")
+  add_library(alone_gtest_pch OBJECT EXCLUDE_FROM_ALL "${src}")
+  set_target_properties(alone_gtest_pch PROPERTIES UNITY_BUILD OFF)
+  target_link_libraries(alone_gtest_pch PRIVATE GTest::gtest)
+  add_custom_command(OUTPUT "${dir}/gtest/gtest.h.gch"
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_OBJECTS:alone_gtest_pch> "${dir}/gtest/gtest.h.gch"
+    DEPENDS alone_gtest_pch $<TARGET_OBJECTS:alone_gtest_pch> VERBATIM)
+  add_custom_target(alone_gtest_pch_file DEPENDS "${dir}/gtest/gtest.h.gch")
+  set(${out} "${dir}" PARENT_SCOPE)
 endfunction()

@@ -3,6 +3,7 @@
 // small fighter: "man" > "Body" > "ArmL", animated by the "Anim/man" controller.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/anim/animator.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/json_fields.h"
 #include "tests/anim/anim_env.h"
 

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "tests/anim/anim_env.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 // The bot's finger ring follows the touch the input service holds, above every window, and
 // never takes a touch itself.
-#include "app/bot_finger.h"
-
 #include <gtest/gtest.h>
+
+#include "app/bot_finger.h"
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"

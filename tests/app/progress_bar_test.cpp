@@ -1,8 +1,8 @@
 // The autoplay progress: redrawn in place on a terminal, a plain line per level elsewhere, a
 // summary at the end either way.
-#include "app/progress_bar.h"
-
 #include <gtest/gtest.h>
+
+#include "app/progress_bar.h"
 
 #include <sstream>
 #include <string>

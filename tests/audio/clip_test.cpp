@@ -1,5 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 
+#include <filesystem>
 #include "tests/audio/audio_env.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
-#include "engine/core/utf16.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/utf16.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Animation clips and controllers: one input is tried as each, through the resource loaders,
 // and played on a tree of bones built from the paths its curves name, every state played and
 // cross-faded in turn. Controllers may name the game's real clips (the copy of its assets).
+#include <filesystem>
 #include <string>
 
 #include "engine/anim/animator.h"

@@ -2,6 +2,7 @@
 // in a copy of the game's assets, the game boots on a fresh player (no store), and the stroke
 // bot taps start and draws the layout's reference stroke; the balls roll until the ball phase
 // ends (or a frame budget a little past it, for a layout whose timer never starts).
+#include <filesystem>
 #include "app/install_layers.h"
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"

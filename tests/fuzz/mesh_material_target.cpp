@@ -1,5 +1,6 @@
 // Mesh and material files are both small JSON objects: one input is tried as each, through the
 // resource loaders, and what loads is drawn by a camera (culling and sorting, no GPU).
+#include <filesystem>
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
 #include "engine/render/install_render.h"

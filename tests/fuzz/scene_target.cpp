@@ -1,4 +1,5 @@
 // Templates, layouts and scenes are the same JSON trees: one input is tried as all of them.
+#include <filesystem>
 #include "engine/anim/install_anim.h"
 #include "engine/core/core.h"
 #include "engine/physics/install_physics.h"

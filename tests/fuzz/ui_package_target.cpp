@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "engine/core/core.h"
 #include "engine/render/screen.h"
 #include "tests/fuzz/fuzz_files.h"

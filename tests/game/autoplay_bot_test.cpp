@@ -1,5 +1,7 @@
 // The autoplay bot in the game's own process: one level played through the screens' buttons
 // reports one result through its hook, whose counters agree with the stored level.
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "app/autoplay.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/input/input.h"
 #include "game/core/event_manager.h"
 #include "game/ui/framework/window_manager.h"

@@ -1,5 +1,7 @@
 // The camera rig of the game scene: slot switches with their blends, the fight camera's home,
 // the shake, and the screen fit of the level view on phone shapes.
+#include <gtest/gtest.h>
+
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/camera/cm_cam_ctr.h"

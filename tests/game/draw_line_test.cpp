@@ -1,4 +1,6 @@
 // The line: strokes through the touch window on real layouts, real rope and real physics.
+#include <gtest/gtest.h>
+
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/hinge_joint.h"

@@ -1,5 +1,7 @@
 // The fight HUD on a real fight: bars and panels, damage numbers from a pool, hidden sides,
 // and the listening that ends with every hide.
+#include <gtest/gtest.h>
+
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"

@@ -1,5 +1,7 @@
 // The staging between the ball phase and the fight: steps swapping the sword parts grade by
 // grade, the merge, the weapon into the hand and the run that starts the fight.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // The sword parts grade by grade: every grade of the upgrade table shows its own blade and hilt,
 // never smaller or plainer than a lower grade's, with the glow children every blade carries.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <string>

@@ -1,5 +1,7 @@
 // The fight: the boss's strength by level, the player's combo on touches, hits, deaths and
 // the boss's knock-back along the track, on the real game scene and fighters.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,8 @@
 // The tutorial's first step drawn by the real renderer over the booted game, in a hidden GL
 // window, read back and saved as a PNG in $LINESWORD_SHOT_DIR when that is set.
 // Skips with a visible message when no GL context can be had.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

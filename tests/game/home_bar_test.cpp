@@ -1,3 +1,6 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include "game/core/event_manager.h"
 #include "game/core/local_data.h"
 #include "game/ui/framework/window_manager.h"

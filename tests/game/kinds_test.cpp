@@ -1,6 +1,6 @@
-#include "game/core/kinds.h"
-
 #include <gtest/gtest.h>
+
+#include "game/core/kinds.h"
 
 #include <set>
 #include <string>

@@ -1,5 +1,7 @@
 // Level assembly on the real game scene and content: the level number wraps over the table,
 // one layout with its 50 balls, the boss gallery's labels.
+#include <gtest/gtest.h>
+
 #include <set>
 
 #include "engine/core/material.h"

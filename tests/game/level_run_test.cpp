@@ -1,5 +1,7 @@
 // The ball phase on real layouts: balls dropped onto the real boxes and gadgets, the level
 // timer, the fight grades.
+#include <gtest/gtest.h>
+
 #include <map>
 
 #include "engine/physics/box_collider.h"

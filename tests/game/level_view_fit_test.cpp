@@ -1,6 +1,8 @@
 // The level view on wide screens: the layout, as far as the design screen shows it, fits
 // between the home bar's balances row and its upgrade panel; the design aspect and narrower
 // screens keep CameraAdaptation's size and the camera's place.
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>

@@ -1,5 +1,7 @@
 // The victory and defeat screens on a booted game: what each pays, when, and only once; the
 // gem burst and the close after the last gem; the level number at its top.
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -416,7 +418,8 @@ TEST_F(Outcome, AnOwedRewardWithoutItsScreenIsPaidPlainAndAForgedOneIsDropped) {
     // The game's packages, less the victory screen's.
     const std::filesystem::path root = dir / "assets";
     std::filesystem::create_directories(root / "UI");
-    for (auto& e : std::filesystem::directory_iterator(uikit::UIPackage::Root() / "UI"))
+    for (auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(uikit::UIPackage::Root()) / "UI"))
         if (e.path().filename() != "EndPackag.json")
             std::filesystem::copy_file(e.path(), root / "UI" / e.path().filename());
     uikit::UIPackage::RemovePackage("EndPackag");

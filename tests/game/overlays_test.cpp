@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "game/core/event_manager.h"
 #include "game/drawing/draw_line.h"
 #include "game/fight/player_entity.h"

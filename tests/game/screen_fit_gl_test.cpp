@@ -2,6 +2,8 @@
 // and tablets, read back pixel by pixel: the upgrade cards sit at the bottom edge, the balances
 // row at the top edge, and both are centred, whatever the window's shape. Skips with a visible
 // message when no GL context can be had.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>

@@ -1,6 +1,8 @@
 // The game's windows on the shapes of today's phones and tablets (headless): full-screen
 // overlays cover the whole screen, touches reach the touch window everywhere outside the home
 // bar's controls, and the settings dialog sits in the middle.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

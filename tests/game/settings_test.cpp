@@ -1,3 +1,6 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include "engine/audio/audio_source.h"
 #include "game/core/event_manager.h"
 #include "game/core/games_manager.h"

@@ -1,7 +1,10 @@
 // The ghost finger of the first levels: where it shows, that it traces the reference stroke
 // without taking a touch, and that a kept stroke ends it for good.
-#include "game/drawing/stroke_hint.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include "engine/prefs/prefs.h"
+#include "game/drawing/stroke_hint.h"
 #include "game/pieces/reference_stroke.h"
 #include "tests/game/line_test_support.h"
 #include "uikit/ggraph.h"

@@ -1,14 +1,14 @@
 // The screens' labels against what lies right under them, read from the real UI packages: a
 // text and its background keep a contrast of at least 4.5 : 1, and a background that holds
 // text is solid, so nothing drawn behind the window shows through it.
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace {
 

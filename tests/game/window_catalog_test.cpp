@@ -1,5 +1,7 @@
-#include "game/window_catalog.h"
+#include <gtest/gtest.h>
+
 #include "game/ui/framework/window_manager.h"
+#include "game/window_catalog.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/log_capture.h"
 #include "uikit/package.h"

@@ -1,5 +1,8 @@
-#include "game/ui/framework/window_manager.h"
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include "game/ui/framework/singleton_window.h"
+#include "game/ui/framework/window_manager.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/log_capture.h"
 #include "uikit/gcomponent.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "tests/input/input_env.h"
 
 #include <SDL.h>

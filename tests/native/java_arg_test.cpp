@@ -1,6 +1,6 @@
-#include "engine/native/java_arg.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/native/java_arg.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The bridge against a real JVM: tests/native/java/linesword/test/Recorder.java records what
 // it receives, and the test reads that record back through JNI.
-#include "engine/native/android_java_object.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/native/android_java_object.h"
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>

@@ -1,6 +1,6 @@
-#include "engine/native/native_messages.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/native/native_messages.h"
 
 #include <thread>
 

@@ -1,5 +1,6 @@
 // Physics components built from JSON templates.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "physics_test_util.h"
 

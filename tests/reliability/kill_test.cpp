@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "game_process.h"

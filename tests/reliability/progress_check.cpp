@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"

@@ -1,4 +1,6 @@
 // Camera conversions without any GL: they use the logical screen size.
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "render_fixture.h"

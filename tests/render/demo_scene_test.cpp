@@ -1,6 +1,8 @@
 // The engine demo scene: builds headless and windowed, answers a press with a burst and a
 // click sound, and draws something.
 #ifdef LINESWORD_TEST_DEMO
+#include <gtest/gtest.h>
+
 #include "app/demo/demo_scene.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/install_audio.h"

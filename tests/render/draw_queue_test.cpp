@@ -1,4 +1,6 @@
 // What a camera would draw and in which order, built headless.
+#include <gtest/gtest.h>
+
 #include "render_fixture.h"
 
 using namespace engine;

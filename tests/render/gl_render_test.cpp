@@ -1,4 +1,6 @@
 // Real GL under a hidden window (offscreen EGL by default): draw, read the pixels back.
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 #include <stb_image.h>
 

@@ -1,4 +1,7 @@
 // Materials: how the renderer reads them, JSON loading, renderer material slots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include "render_fixture.h"
 
 using namespace engine;

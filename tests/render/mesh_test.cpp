@@ -1,5 +1,8 @@
 // Procedural and JSON meshes, headless.
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/json_fields.h"
 #include "render_fixture.h"

@@ -1,4 +1,6 @@
 // Particle systems driven by real engine frames (1/100 s each), headless.
+#include <gtest/gtest.h>
+
 #include "render_fixture.h"
 
 using namespace engine;

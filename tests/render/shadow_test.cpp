@@ -1,5 +1,7 @@
 // Shadows and the sky drawn by real GL (offscreen EGL), GL 3.3 core and GLES 3, read back pixel
 // by pixel; and the shadow map's box, checked headless.
+#include <gtest/gtest.h>
+
 #include "engine/render/shadow_fit.h"
 #include "render_fixture.h"
 

@@ -1,4 +1,6 @@
 // Glyph atlas and text layout on the CPU (no GL), and the world text component's geometry.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "render_fixture.h"

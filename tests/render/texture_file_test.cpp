@@ -1,8 +1,11 @@
 // Texture files: PNG only (what the game ships), the size read from the header and bounded
 // before any pixel is decoded, and each refusal one log line with no texture.
+#include <gtest/gtest.h>
+
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 

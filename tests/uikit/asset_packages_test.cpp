@@ -1,5 +1,7 @@
 // The game's UI packages under assets/UI load without a problem line, and every component in
 // them builds.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "ui_test_env.h"

@@ -1,5 +1,7 @@
 // Content scale: the 1080 x 1920 design fits the screen by width or height, whichever keeps
 // all of it visible; the root's size is the screen over the scale.
+#include <gtest/gtest.h>
+
 #include "ui_test_env.h"
 
 namespace uitest {

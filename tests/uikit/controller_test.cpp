@@ -1,4 +1,6 @@
 // Controllers switch pages; gears make children follow (visibility, position, look).
+#include <gtest/gtest.h>
+
 #include "ui_test_env.h"
 
 namespace uitest {

@@ -1,5 +1,7 @@
 // Draw lists built headless: geometry in screen pixels, batching by texture, alpha, grey and
 // clipping.
+#include <gtest/gtest.h>
+
 #include "ui_test_env.h"
 
 namespace uitest {

@@ -1,5 +1,7 @@
 // Packages: adding once, creating components by resource name, and bad input giving null and
 // one log line.
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,9 +1,11 @@
 // Relations: children pinned to their parent's edges or centre, keeping or stretching their
 // size, follow the parent's resizes: by code, by a full-screen pane on a screen change, and
 // inside package components.
-#include "uikit/relation.h"
+#include <gtest/gtest.h>
+
 #include "ui_test_env.h"
 #include "uikit/controller.h"
+#include "uikit/relation.h"
 
 namespace uitest {
 namespace {

@@ -1,4 +1,6 @@
 // Text fields: template variables, auto-size, and the template parser's table.
+#include <gtest/gtest.h>
+
 #include "ui_test_env.h"
 #include "uikit/text_template.h"
 

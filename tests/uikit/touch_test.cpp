@@ -1,5 +1,7 @@
 // Touch dispatch: who receives a touch at a point (through non-touchable and empty layers),
 // begin / end pairing, clicks, bubbling, and listeners removed by identity.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>

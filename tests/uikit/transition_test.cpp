@@ -1,5 +1,7 @@
 // Transitions: keys over time, completion callbacks, repeats, stop, time scale, and their
 // tween as seen by the tween manager.
+#include <gtest/gtest.h>
+
 #include "engine/tween/tweens.h"
 #include "ui_test_env.h"
 

@@ -1,5 +1,7 @@
 // Windows: hooks in order on show and hide, hide deferred until the hide animation ends,
 // sorting orders on the root, close-all and dispose.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
