@@ -1,6 +1,7 @@
 #include "app/frame_capture.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/core/log.h"

@@ -1,5 +1,6 @@
 #include "app/output_paths.h"
 
+#include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>

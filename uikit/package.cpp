@@ -1,5 +1,6 @@
 #include "uikit/package.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -46,14 +47,14 @@ std::vector<std::string> PackageStore::names() const {
     return out;
 }
 
-void UIPackage::SetRoot(std::filesystem::path dir) {
+void UIPackage::SetRoot(std::string dir) {
     Store().root = std::move(dir);
 }
 
-std::filesystem::path UIPackage::Root() {
+std::string UIPackage::Root() {
     const auto& r = Store().root;
     if (!r.empty()) return r;
-    return engine::Resources::Root().parent_path();
+    return std::filesystem::path(engine::Resources::Root()).parent_path().string();
 }
 
 UIPackage* UIPackage::AddPackage(const std::string& nameOrPath) {

@@ -84,7 +84,6 @@
 //   types: xy, size, scale, pivot ([x, y]), alpha, rotation (number), visible (bool),
 //   color (colour), transition (plays a child's transition). "target" empty or absent: the
 //   component itself. Eases are the engine's names ("Linear", "OutQuad", "InOutBack"...).
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,8 +118,8 @@ class UIPackage {
 
     // The folder package paths are relative to (default: the asset folder, the parent of the
     // engine's resource root).
-    static void SetRoot(std::filesystem::path dir);
-    static std::filesystem::path Root();
+    static void SetRoot(std::string dir);
+    static std::string Root();
 
     const std::string& name() const { return name_; }
     const ComponentDesc* FindComponent(std::string_view res) const;
@@ -144,8 +143,8 @@ class PackageStore {
     void Clear() { packages_.clear(); }
     std::vector<std::string> names() const;
 
-    std::filesystem::path root;  // empty: the default
-    int buildDepth = 0;          // nesting of builds in progress (resources in resources)
+    std::string root;    // empty: the default
+    int buildDepth = 0;  // nesting of builds in progress (resources in resources)
     // The component resources being built, outermost first: one met again includes itself.
     std::vector<const ComponentDesc*> building;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -35,7 +36,7 @@ bool MeasureWav(const std::filesystem::path& file, float& seconds, int& samples,
     SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buf, &len)) return false;
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) return false;
     int bpf = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
     samples = bpf > 0 ? int(len / Uint32(bpf)) : 0;
     freq = wav.freq;
@@ -47,22 +48,21 @@ bool MeasureWav(const std::filesystem::path& file, float& seconds, int& samples,
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file,
-                                               std::string name) {
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::string name) {
     // Opening the device first (through the engine's audio service) lets the mixer convert
     // the samples to its output format right here.
     AudioSystem* sys = Engine::Current() ? &AudioSystem::Get() : nullptr;
     AudioFormat fmt = sys ? sys->format() : AudioFormat{};
     auto clip = std::make_shared<AudioClip>(std::move(name), 0.0f);
     if (sys && sys->deviceOpen()) {
-        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
         if (!rw) {
-            Log::Warn("audio: cannot open '{}': {}", file.string(), SDL_GetError());
+            Log::Warn("audio: cannot open '{}': {}", file, SDL_GetError());
             return nullptr;
         }
         Mix_Chunk* raw = Mix_LoadWAV_RW(rw, 1);
         if (!raw) {
-            Log::Warn("audio: cannot decode '{}': {}", file.string(), Mix_GetError());
+            Log::Warn("audio: cannot decode '{}': {}", file, Mix_GetError());
             return nullptr;
         }
         clip->chunk_.reset(raw);
@@ -75,12 +75,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
         return clip;
     }
     float seconds = 0;
-    if (file.extension() == ".wav" &&
+    if (std::filesystem::path(file).extension() == ".wav" &&
         MeasureWav(file, seconds, clip->samples_, clip->frequency_, clip->channels_)) {
         clip->length_ = seconds;
         return clip;
     }
-    Log::Warn("audio: cannot read '{}' without an audio output: {}", file.string(), SDL_GetError());
+    Log::Warn("audio: cannot read '{}' without an audio output: {}", file, SDL_GetError());
     return nullptr;
 }
 

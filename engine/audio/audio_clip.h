@@ -6,7 +6,6 @@
 //
 // Clips are shared assets (std::shared_ptr, cached by Resources); the mixer chunk lives as long
 // as the clip.
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +39,7 @@ class AudioClip {
     int channels() const { return channels_; }
 
     // Loads `file` (WAV or OGG). Returns null with one log line when unreadable or malformed.
-    static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file, std::string name);
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& file, std::string name);
     // The Resources loader: tries "<path>.wav", then "<path>.ogg".
     static std::shared_ptr<AudioClip> LoadResource(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "engine/core/resources.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -32,14 +33,14 @@ Resources& Resources::Get() {
     return Engine::Get().Service<Resources>();
 }
 
-void Resources::SetRoot(std::filesystem::path root) {
+void Resources::SetRoot(std::string root) {
     RootPath() = std::move(root);
 }
-std::filesystem::path Resources::Root() {
+std::string Resources::Root() {
     return RootPath();
 }
 
-std::filesystem::path Resources::FileFor(const std::string& path, const std::string& ext) {
+std::string Resources::FileFor(const std::string& path, const std::string& ext) {
     // A resource path is relative and stays inside the root: no "..", no absolute paths.
     std::filesystem::path rel(path);
     if (path.empty() || rel.is_absolute() || path.find('\\') != std::string::npos) return {};
@@ -48,10 +49,10 @@ std::filesystem::path Resources::FileFor(const std::string& path, const std::str
     return RootPath() / (path + ext);
 }
 
-std::filesystem::path Resources::FileUnder(const std::filesystem::path& dir,
-                                           const std::string& path, const std::string& ext) {
+std::string Resources::FileUnder(const std::string& dir, const std::string& path,
+                                 const std::string& ext) {
     if (FileFor(path, ext).empty()) return {};  // one rule for every folder
-    return dir / (path + ext);
+    return (std::filesystem::path(dir) / (path + ext)).string();
 }
 
 bool Resources::Exists(const std::string& path, const std::string& ext) {
@@ -91,10 +92,10 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     return asset;
 }
 
-std::optional<Json> Resources::ReadJsonFile(const std::filesystem::path& file) {
+std::optional<Json> Resources::ReadJsonFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Warn("resources: missing file '{}'", file.string());
+        Log::Warn("resources: missing file '{}'", file);
         return std::nullopt;
     }
     std::stringstream ss;
@@ -109,14 +110,14 @@ std::optional<Json> Resources::ReadJsonFile(const std::filesystem::path& file) {
             (void)probe;
         } catch (const Json::parse_error& e) {
             auto [line, col] = LineCol(text, e.byte);
-            Log::Warn("resources: malformed JSON in '{}' at line {}, column {}: {}", file.string(),
-                      line, col, e.what());
+            Log::Warn("resources: malformed JSON in '{}' at line {}, column {}: {}", file, line,
+                      col, e.what());
             return std::nullopt;
         } catch (const Json::exception& e) {
-            Log::Warn("resources: malformed JSON in '{}': {}", file.string(), e.what());
+            Log::Warn("resources: malformed JSON in '{}': {}", file, e.what());
             return std::nullopt;
         }
-        Log::Warn("resources: malformed JSON in '{}'", file.string());
+        Log::Warn("resources: malformed JSON in '{}'", file);
         return std::nullopt;
     }
     return j;

@@ -6,7 +6,6 @@
 //
 // Kinds: templates (LoadTemplate: a tree of objects outside the scene, to Instantiate),
 // materials (Load<Material>), and whatever later layers register with RegisterLoader<T>.
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,13 +24,13 @@ class Resources : public Service {
     explicit Resources(Engine& e);
     static Resources& Get();
 
-    static void SetRoot(std::filesystem::path root);
-    static std::filesystem::path Root();
+    static void SetRoot(std::string root);
+    static std::string Root();
     // The file for `path` with `ext` (".json"); empty when the path tries to leave the root.
-    static std::filesystem::path FileFor(const std::string& path, const std::string& ext);
+    static std::string FileFor(const std::string& path, const std::string& ext);
     // The same rule under another folder (UI packages live beside the resource root).
-    static std::filesystem::path FileUnder(const std::filesystem::path& dir,
-                                           const std::string& path, const std::string& ext);
+    static std::string FileUnder(const std::string& dir, const std::string& path,
+                                 const std::string& ext);
     // Whether `path` has a file with `ext` (what Load<Material> and templates read: ".json"),
     // so a caller can fall back to another resource first. Quiet: no log line, and false for a
     // path FileFor refuses. It only looks for the file; it does not parse it.
@@ -53,7 +52,7 @@ class Resources : public Service {
     // JSON of the file at resource path `path` (".json" added); nullopt plus a log line when
     // missing or malformed.
     static std::optional<Json> ReadJson(const std::string& path);
-    static std::optional<Json> ReadJsonFile(const std::filesystem::path& file);
+    static std::optional<Json> ReadJsonFile(const std::string& file);
 
     // Builds one object tree from its JSON description under `parent` (templates: outside the
     // scene). Keys: name, active, tag, layer, position, rotation (Euler), scale, components

@@ -33,7 +33,7 @@ void Input::Inject(const InputEvent& e) {
     queue_.push_back(e);
 }
 
-bool Input::StartRecording(const std::filesystem::path& file) {
+bool Input::StartRecording(const std::string& file) {
     auto r = InputRecorder::Open(file);
     if (!r) return false;
     StartRecording(std::move(r));

@@ -17,7 +17,6 @@
 // Record / replay: with a recorder attached, every applied event is written with its frame
 // (counted from the frame recording started). With a replay attached, the replay's events are
 // applied at their frames and device events are ignored, so a recorded run plays back exactly.
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,7 +53,7 @@ class Input : public Service {
     const ScreenMetrics& screenMetrics() const { return translator_.metrics(); }
 
     // ---- record and replay -----------------------------------------------------------
-    bool StartRecording(const std::filesystem::path& file);  // false (and a log line) on failure
+    bool StartRecording(const std::string& file);  // false (and a log line) on failure
     void StartRecording(std::unique_ptr<InputRecorder> recorder);
     // False when the record could not be written in full (the recorder logged it).
     bool StopRecording();

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& file) {
+std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& file) {
     auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
     if (!*out) {
-        Log::Error("input: cannot create the input record '{}'", file.string());
+        Log::Error("input: cannot create the input record '{}'", file);
         return nullptr;
     }
     return std::unique_ptr<InputRecorder>(new InputRecorder(std::move(out), file));
@@ -16,7 +16,7 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
 
 InputRecorder::InputRecorder(std::ostream& out) : out_(&out) {}
 
-InputRecorder::InputRecorder(std::unique_ptr<std::ofstream> file, std::filesystem::path path)
+InputRecorder::InputRecorder(std::unique_ptr<std::ofstream> file, std::string path)
     : file_(std::move(file)), out_(file_.get()), path_(std::move(path)) {}
 
 void InputRecorder::Write(const InputRecord& r) {
@@ -28,7 +28,7 @@ void InputRecorder::Flush() {
     out_->flush();
     if (!*out_ && !failed_) {
         failed_ = true;
-        Log::Error("input: writing the input record '{}' failed", path_.string());
+        Log::Error("input: writing the input record '{}' failed", path_);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Writes the events the Input service applied, one JSON line each (see input_event_json.h),
 // flushed at the end of every frame that had any, so a killed process keeps its record.
-#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/input/input_event.h"
 
@@ -12,7 +12,7 @@ namespace engine {
 class InputRecorder {
   public:
     // Null plus one log line when the file cannot be created.
-    static std::unique_ptr<InputRecorder> Open(const std::filesystem::path& file);
+    static std::unique_ptr<InputRecorder> Open(const std::string& file);
     // Records into a caller's stream (tests); the stream must outlive the recorder.
     explicit InputRecorder(std::ostream& out);
 
@@ -22,10 +22,10 @@ class InputRecorder {
     bool failed() const { return failed_; }
 
   private:
-    InputRecorder(std::unique_ptr<std::ofstream> file, std::filesystem::path path);
+    InputRecorder(std::unique_ptr<std::ofstream> file, std::string path);
     std::unique_ptr<std::ofstream> file_;
     std::ostream* out_;
-    std::filesystem::path path_;
+    std::string path_;
     int count_ = 0;
     bool failed_ = false;
 };

@@ -33,15 +33,15 @@ InputReplay::InputReplay(std::vector<InputRecord> records) : records_(std::move(
                      [](const InputRecord& a, const InputRecord& b) { return a.frame < b.frame; });
 }
 
-InputReplayLoad InputReplay::Load(const std::filesystem::path& file) {
+InputReplayLoad InputReplay::Load(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         InputReplayLoad r;
         r.error = "cannot open the file";
-        Log::Error("input: replay '{}' refused: {}", file.string(), r.error);
+        Log::Error("input: replay '{}' refused: {}", file, r.error);
         return r;
     }
-    return Parse(in, file.string());
+    return Parse(in, file);
 }
 
 InputReplayLoad InputReplay::Parse(std::istream& in, const std::string& nameForLog) {

@@ -1,7 +1,6 @@
 #pragma once
 // Events read back from a record, handed to the Input service frame by frame in place of the
 // device. Frames count from the frame the replay was attached, as they did while recording.
-#include <filesystem>
 #include <istream>
 #include <memory>
 #include <span>
@@ -33,7 +32,7 @@ class InputReplay {
 
     // Refuses a malformed file as a whole, with one log line naming the file and line; so is a
     // line past kMaxReplayLine bytes or a file past kMaxReplayBytes (read only that far).
-    static InputReplayLoad Load(const std::filesystem::path& file);
+    static InputReplayLoad Load(const std::string& file);
     static InputReplayLoad Parse(std::istream& in, const std::string& nameForLog);
 
     // The events of `frame` (and of any earlier frame not yet taken), in file order.

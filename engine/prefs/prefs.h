@@ -32,6 +32,7 @@
 // its values are still read and changes are dropped. Each of these is one log line, and a run of
 // failed writes (a full disk) is one line too. Main thread only.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 

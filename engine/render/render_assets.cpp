@@ -247,7 +247,7 @@ std::shared_ptr<Material> LoadMaterialAsset(const std::string& path) {
     auto j = Resources::ReadJson(path);
     if (!j) return nullptr;
     FieldContext ctx;
-    ctx.file = Resources::FileFor(path, ".json").string();
+    ctx.file = Resources::FileFor(path, ".json");
     auto m = MaterialFromJson(*j, path, ctx);
     return ctx.ok ? m : nullptr;
 }
@@ -280,7 +280,7 @@ std::shared_ptr<Mesh> LoadMeshAsset(const std::string& path) {
     auto j = Resources::ReadJson(path);
     if (!j) return nullptr;
     FieldContext ctx;
-    ctx.file = Resources::FileFor(path, ".json").string();
+    ctx.file = Resources::FileFor(path, ".json");
     auto m = MeshFromJson(*j, path, ctx);
     return ctx.ok ? m : nullptr;
 }

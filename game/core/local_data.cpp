@@ -1,6 +1,7 @@
 #include "game/core/local_data.h"
 
 #include <climits>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"

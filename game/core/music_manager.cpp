@@ -1,5 +1,6 @@
 #include "game/core/music_manager.h"
 
+#include <filesystem>
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/prefs/prefs.h"

@@ -1,6 +1,7 @@
 #include "game/drawing/stroke_hint.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/game_object.h"

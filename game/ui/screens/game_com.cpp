@@ -1,6 +1,7 @@
 #include "game/ui/screens/game_com.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"

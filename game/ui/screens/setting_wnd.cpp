@@ -1,5 +1,6 @@
 #include "game/ui/screens/setting_wnd.h"
 
+#include <filesystem>
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/local_data.h"

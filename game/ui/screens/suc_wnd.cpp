@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
