@@ -22,9 +22,6 @@
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "game/autoplay/strike_bot.h"
-#include "game/autoplay/stroke_bot.h"
-#include "game/fight/boss_entity.h"
-#include "game/fight/player_entity.h"
 
 namespace {
 
@@ -75,12 +72,7 @@ void BM_BallPhaseFrameDraws(benchmark::State& state) {
         state.SkipWithError("no GL context (offscreen EGL unavailable); draw counts not measured");
         return;
     }
-    game::StrokeBot bot;
-    for (int i = 0; i < 400 && !bot.drawn(); ++i) {
-        g.engine->Frame(0.01);
-        bot.Tick();
-    }
-    if (!bot.drawn()) {
+    if (!g.DrawReferenceStroke()) {
         state.SkipWithError("the reference stroke was not drawn");
         return;
     }
@@ -96,10 +88,7 @@ void BM_FightFrameDraws(benchmark::State& state) {
         state.SkipWithError("no GL context (offscreen EGL unavailable); draw counts not measured");
         return;
     }
-    if (game::PlayerEntity* p = game::PlayerEntity::Instance.Get()) p->MoveToIdelPos();
-    for (int i = 0; i < 160; ++i) g.engine->Frame(0.01);  // the run and the HUD's opening
-    if (auto* b = game::BossEntity::Instance.Get()) b->hp = 1e12;
-    if (auto* p = game::PlayerEntity::Instance.Get()) p->hp = p->maxHp = 1e9f;
+    g.StartEndlessFight();
     game::StrikeBot bot;
     MeasureFrames(state, g, [&] { bot.Tick(); });
 }

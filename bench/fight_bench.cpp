@@ -29,10 +29,9 @@
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
+#include "game/autoplay/fight_pace.h"
 #include "game/autoplay/strike_bot.h"
 #include "game/core/local_data.h"
-#include "game/fight/boss_entity.h"
-#include "game/autoplay/fight_pace.h"
 #include "game/fight/player_entity.h"
 #include "game/install.h"
 #include "game/level/level_manager.h"
@@ -40,15 +39,7 @@
 namespace {
 
 struct Fight : bench::BootedGame {
-    Fight() : BootedGame("fight-bench") {
-        // Every grade 1: the fight of a new player's first level.
-        game::LevelManager::Instance().AttackGrade = game::LevelManager::Instance().SpeedGrade = 1;
-        if (game::PlayerEntity* p = game::PlayerEntity::Instance.Get()) p->MoveToIdelPos();
-        for (int i = 0; i < 160; ++i) engine->Frame(0.01);  // the run and the HUD's opening
-        // Both sides last for ever, so every frame is one of a running fight.
-        if (auto* b = game::BossEntity::Instance.Get()) b->hp = 1e12;
-        if (auto* p = game::PlayerEntity::Instance.Get()) p->hp = p->maxHp = 1e9f;
-    }
+    Fight() : BootedGame("fight-bench") { StartEndlessFight(); }
 };
 
 void BM_FightFrame(benchmark::State& state) {

@@ -49,7 +49,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tweens.h"
-#include "game/autoplay/stroke_bot.h"
 #include "game/core/local_data.h"
 #include "game/install.h"
 #include "game/level/level_manager.h"
@@ -88,15 +87,6 @@ struct Game : bench::BootedGame {
         lm.mParticleCount = balls;
         lm.ResetLevelData();
         engine->Frame(0.01);  // the old layout goes at the end of the frame
-    }
-    // Plays the reference stroke through the touch window; the timer starts with it.
-    bool Draw() {
-        game::StrokeBot bot;
-        for (int i = 0; i < 400 && !bot.drawn(); ++i) {
-            engine->Frame(0.01);
-            bot.Tick();
-        }
-        return bot.drawn();
     }
     // Makes `n` more balls the way the level makes its own, asleep (inactive) until Release:
     // in waves of kWave after the level's first.
@@ -157,7 +147,7 @@ void GameRow(benchmark::State& state, int balls, int extra) {
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<Game>(balls);
-        if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
+        if (!g->DrawReferenceStroke()) state.SkipWithError("the reference stroke was not drawn");
         auto waves = g->MakeWaves(extra);
         for (auto& w : waves) Game::Sleep(w);
         const uint64_t step0 = engine::PhysicsWorld::Get().stepCount();
@@ -242,7 +232,7 @@ void TwinRow(benchmark::State& state, int balls, int extra) {
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<Game>(balls);
-        if (!g->Draw()) state.SkipWithError("the reference stroke was not drawn");
+        if (!g->DrawReferenceStroke()) state.SkipWithError("the reference stroke was not drawn");
         auto waves = g->MakeWaves(extra);
         std::vector<const btCollisionObject*> later;
         for (auto& w : waves)

@@ -33,10 +33,9 @@ void Write(const std::string& path, const J& j) {
     ++gWritten;
 }
 
-J Ref(const std::string& p) {
-    return J{{"ref", p}};
-}
+using fightgen::Burst;
 using fightgen::Mesh;
+using fightgen::Ref;
 using fightgen::Renderer;
 using fightgen::V;
 J Label(const std::string& name, const std::string& text, float x, float y, float z, float size) {
@@ -48,9 +47,6 @@ J Label(const std::string& name, const std::string& text, float x, float y, floa
                                         {"anchor", "MiddleCenter"},
                                         {"alignment", "Center"},
                                         {"color", "#ffffff"}}})}};
-}
-J Burst(const std::string& color, int count, float speed, float size, float life) {
-    return fightgen::Burst(color, count, speed, size, life, 0.1, 0.5);
 }
 
 struct Ball {

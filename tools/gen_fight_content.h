@@ -24,13 +24,18 @@ inline J Mesh(const std::string& prim, J extra = J::object()) {
     for (auto& [k, v] : extra.items()) m[k] = v;
     return J{{"type", "MeshFilter"}, {"mesh", m}};
 }
+// A reference to an object of the same tree, by its path.
+inline J Ref(const std::string& p) {
+    return J{{"ref", p}};
+}
 inline J Renderer(const std::string& mat) {
     return J{{"type", "MeshRenderer"}, {"material", mat}};
 }
 
-// A one-shot burst of `count` particles from a small sphere, as both generators' effects use.
+// A one-shot burst of `count` particles from a small sphere, as both generators' effects use
+// (the defaults are the balls' and the layouts' bursts).
 inline J Burst(const std::string& color, int count, float speed, float size, float life,
-               double radius, double gravity) {
+               double radius = 0.1, double gravity = 0.5) {
     return J{{"type", "ParticleSystem"},   {"loop", false},
              {"playOnAwake", false},       {"duration", life},
              {"startLifetime", life},      {"startSpeed", speed},

@@ -9,8 +9,10 @@ namespace levelgen {
 
 namespace {
 
+using fightgen::Burst;
 using fightgen::J;
 using fightgen::Mesh;
+using fightgen::Ref;
 using fightgen::Renderer;
 using fightgen::V;
 
@@ -18,9 +20,6 @@ struct P2 {
     float x, y;
 };
 
-J Ref(const std::string& p) {
-    return J{{"ref", p}};
-}
 J BoxCol(J size, bool trigger = false) {
     J c{{"type", "BoxCollider"}, {"size", size}};
     if (trigger) c["isTrigger"] = true;
@@ -63,9 +62,6 @@ J Sign(const std::string& name, const std::string& text, float x, float y, float
                                                      {"anchor", "MiddleCenter"},
                                                      {"alignment", "Center"},
                                                      {"color", "#ffffff"}}})}}})}};
-}
-J Burst(const std::string& color, int count, float speed, float size, float life) {
-    return fightgen::Burst(color, count, speed, size, life, 0.1, 0.5);
 }
 
 // ---- the frame, unmirrored (launcher on the left) -----------------------------------------

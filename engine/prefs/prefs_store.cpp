@@ -41,16 +41,28 @@ constexpr const char* kOurTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, k
 constexpr const char* kKeylessTableSql = "CREATE TABLE prefs(key TEXT, kind TEXT, value)";
 constexpr const char* kOurIndex = "sqlite_autoindex_prefs_1";
 
-// Text from the file, cut short and with control characters escaped, for a log line.
-std::string Quoted(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text.substr(0, 80)) {
-        if (c < 0x20 || c == 0x7f)
-            out += fmt::format("\\x{:02x}", c);
-        else
-            out += char(c);
+// The value in column `col` of the row `st` stands on; a blob or NULL is Unusable.
+StoredValue ColumnValue(sqlite3_stmt* st, int col) {
+    StoredValue v;
+    switch (sqlite3_column_type(st, col)) {
+        case SQLITE_INTEGER:
+            v.i = sqlite3_column_int64(st, col);
+            break;
+        case SQLITE_FLOAT:
+            v.type = StoredValue::Type::Float;
+            v.f = sqlite3_column_double(st, col);
+            break;
+        case SQLITE_TEXT: {
+            v.type = StoredValue::Type::String;
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            v.s.assign(text ? text : "", size_t(sqlite3_column_bytes(st, col)));
+            break;
+        }
+        default:
+            v.type = StoredValue::Type::Unusable;
+            break;
     }
-    return text.size() > 80 ? out + "..." : out;
+    return v;
 }
 
 // Nothing in the file may run: no trigger, view or schema function is trusted, and the
@@ -265,25 +277,14 @@ PrefsStore::CarriedOver PrefsStore::CarryOver(const fs::path& from) {
         // In the order the rows were written, so that of duplicate keys the last one stays.
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             ++out.rows;
-            StoredValue v;
-            const int type = sqlite3_column_type(st, 1);
+            const StoredValue v = ColumnValue(st, 1);
             if (sqlite3_column_type(st, 0) != SQLITE_TEXT ||
-                (type != SQLITE_INTEGER && type != SQLITE_FLOAT && type != SQLITE_TEXT)) {
+                v.type == StoredValue::Type::Unusable) {
                 ++out.skipped;
                 continue;
             }
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                             size_t(sqlite3_column_bytes(st, 0)));
-            if (type == SQLITE_INTEGER) {
-                v.i = sqlite3_column_int64(st, 1);
-            } else if (type == SQLITE_FLOAT) {
-                v.type = StoredValue::Type::Float;
-                v.f = sqlite3_column_double(st, 1);
-            } else {
-                v.type = StoredValue::Type::String;
-                v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                           size_t(sqlite3_column_bytes(st, 1)));
-            }
             if (Write(key, v)) keys.insert(std::move(key));
         }
         Release(1);
@@ -443,7 +444,7 @@ PrefsStore::Failure PrefsStore::CheckSchema(bool* hasTable) {
             tableSql = text(3);
         } else if (!(type == "index" && name == kOurIndex && table == "prefs" &&
                      sqlite3_column_type(st, 3) == SQLITE_NULL)) {
-            if (other.empty()) other = fmt::format("{} '{}'", Quoted(type), Quoted(name));
+            if (other.empty()) other = fmt::format("{} '{}'", Log::Echo(type), Log::Echo(name));
             if (type == "table") ++otherTables;
         }
     }
@@ -463,7 +464,7 @@ PrefsStore::Failure PrefsStore::CheckSchema(bool* hasTable) {
     else if (*hasTable && tableSql == kKeylessTableSql)
         reason_ = "its prefs table has no primary key, so keys can repeat";
     else if (*hasTable && !keepRows_)
-        reason_ = fmt::format("its prefs table is not the game's: '{}'", Quoted(tableSql));
+        reason_ = fmt::format("its prefs table is not the game's: '{}'", Log::Echo(tableSql));
     // The integrity check is safe on the game's own table only.
     return reason_.empty() || keepRows_ ? Failure::None : Failure::Broken;
 }
@@ -505,31 +506,7 @@ std::optional<StoredValue> PrefsStore::Read(std::string_view key) {
     std::optional<StoredValue> out;
     int rc = sqlite3_step(read_);
     if (rc == SQLITE_ROW) {
-        StoredValue v;
-        switch (sqlite3_column_type(read_, 0)) {
-            case SQLITE_INTEGER:
-                v.type = StoredValue::Type::Int;
-                v.i = sqlite3_column_int64(read_, 0);
-                out = std::move(v);
-                break;
-            case SQLITE_FLOAT:
-                v.type = StoredValue::Type::Float;
-                v.f = sqlite3_column_double(read_, 0);
-                out = std::move(v);
-                break;
-            case SQLITE_TEXT: {
-                v.type = StoredValue::Type::String;
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read_, 0));
-                v.s.assign(text ? text : "", size_t(sqlite3_column_bytes(read_, 0)));
-                out = std::move(v);
-                break;
-            }
-            default:
-                // A blob or NULL: the caller says so, once per key.
-                v.type = StoredValue::Type::Unusable;
-                out = std::move(v);
-                break;
-        }
+        out = ColumnValue(read_, 0);
     } else if (rc != SQLITE_DONE) {
         Log::Error("prefs: read of '{}' failed: {} ({})", key, sqlite3_errmsg(db_), rc);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/screen.h"
+#include "game/camera/ui_band.h"
 #include "vcam/virtual_camera.h"
 
 namespace game {
@@ -29,11 +30,9 @@ void FightFraming::Frame() {
         v0 = std::min(v0, glm::dot(p, up));
         v1 = std::max(v1, glm::dot(p, up));
     }
-    // The UI's content scale (min of the two ratios to the design) turns the reserves into
-    // fractions of this screen's height.
-    const float scale = std::min(w / 1080.0f, h / 1920.0f);
-    const float top = std::clamp(reserveTop * scale / h, 0.0f, 0.45f);
-    const float bottom = std::clamp(reserveBottom * scale / h, 0.0f, 0.45f);
+    const UiBand ui = UiBandOf(reserveTop, reserveBottom, {w, h}, {1080.0f, 1920.0f});
+    const float top = std::clamp(ui.top, 0.0f, 0.45f);
+    const float bottom = std::clamp(ui.bottom, 0.0f, 0.45f);
     const float band = 1.0f - top - bottom;
     const float grow = 1.0f + 2.0f * margin;
     const float height = std::max((v1 - v0) * grow / band, (u1 - u0) * grow * h / w);

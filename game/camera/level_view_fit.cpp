@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "game/camera/cm_cam_ctr.h"
+#include "game/camera/ui_band.h"
 #include "vcam/screen_fit.h"
 #include "vcam/virtual_camera.h"
 
@@ -22,11 +23,7 @@ LevelViewFrame FitLevelView(const LevelViewBand& band, const engine::Bounds& lay
         return frame;
     const float aspect = screen.x / screen.y;
     if (aspect <= design.x / design.y * 1.0001f) return frame;
-    // The UI keeps its rows at the design size times the content scale (the smaller of the
-    // two ratios): on a wide screen, the height's.
-    const float scale = std::min(screen.x / design.x, screen.y / design.y);
-    const float top = band.topInset * scale / screen.y,
-                bottom = band.bottomInset * scale / screen.y;
+    const auto [top, bottom] = UiBandOf(band.topInset, band.bottomInset, screen, design);
     const float free = std::max(1.0f - top - bottom, 0.2f);
     const glm::vec3 mn = layout.min() - band.margin, mx = layout.max() + band.margin;
     const float size = std::max(

@@ -11,9 +11,6 @@
 
 #include "bench/booted_game.h"
 #include "game/autoplay/strike_bot.h"
-#include "game/autoplay/stroke_bot.h"
-#include "game/fight/boss_entity.h"
-#include "game/fight/player_entity.h"
 
 namespace {
 
@@ -25,12 +22,7 @@ double MsSince(Clock::time_point t0) {
 // From the kept reference stroke to the end of the ball phase, as BM_BallPhase/50 times it.
 double BallPhaseMs() {
     bench::BootedGame g("page-bench");
-    game::StrokeBot bot;
-    for (int i = 0; i < 400 && !bot.drawn(); ++i) {
-        g.engine->Frame(0.01);
-        bot.Tick();
-    }
-    if (!bot.drawn()) return -1;
+    if (!g.DrawReferenceStroke()) return -1;
     game::LevelManager& lm = game::LevelManager::Instance();
     auto t0 = Clock::now();
     while (!lm.ballPhaseOver()) g.engine->Frame(0.01);
@@ -40,10 +32,7 @@ double BallPhaseMs() {
 // Frames of a running fight, as BM_FightFrame times them: mean and 99th percentile.
 void FightFrames(int frames, double& mean, double& p99) {
     bench::BootedGame g("page-bench-fight");
-    if (game::PlayerEntity* p = game::PlayerEntity::Instance.Get()) p->MoveToIdelPos();
-    for (int i = 0; i < 160; ++i) g.engine->Frame(0.01);
-    if (auto* b = game::BossEntity::Instance.Get()) b->hp = 1e12;
-    if (auto* p = game::PlayerEntity::Instance.Get()) p->hp = p->maxHp = 1e9f;
+    g.StartEndlessFight();
     game::StrikeBot bot;
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
