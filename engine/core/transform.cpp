@@ -65,11 +65,26 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+const Mat4& Transform::WorldMatrix() const {
+    const Transform* p = parent();
+    const Mat4* parentWorld = p ? &p->WorldMatrix() : nullptr;
+    const uint64_t parentStamp = p ? p->worldStamp_ : 0;
+    if (worldStamp_ != 0 && worldOfVersion_ == version_ && worldOfParent_ == p &&
+        worldOfParentStamp_ == parentStamp)
+        return world_;
     Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    world_ = parentWorld ? *parentWorld * local : local;
+    static uint64_t stamps = 0;
+    worldStamp_ = ++stamps;
+    worldOfVersion_ = version_;
+    worldOfParent_ = p;
+    worldOfParentStamp_ = parentStamp;
+    return world_;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    return WorldMatrix();
 }
 Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());

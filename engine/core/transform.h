@@ -74,6 +74,16 @@ class Transform final : public Component {
     friend class Engine;
     friend class GameObject;
     void Touch() { ++version_; }
+    // The world matrix, kept until this transform's local values, its parent or any ancestor's
+    // world matrix change (each recomputation takes a stamp no other one ever had, so a parent
+    // freed and another made at its address cannot pass for it). The product is the same one,
+    // parent's world times local, so cached and fresh values agree to the bit.
+    const Mat4& WorldMatrix() const;
+    mutable Mat4 world_{1.0f};
+    mutable uint64_t worldStamp_ = 0;  // 0: never computed
+    mutable uint64_t worldOfVersion_ = 0;
+    mutable const Transform* worldOfParent_ = nullptr;
+    mutable uint64_t worldOfParentStamp_ = 0;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
