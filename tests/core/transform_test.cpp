@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/core.h"
 
 using namespace engine;
@@ -127,6 +129,68 @@ TEST(TransformTest, SetParentKeepsTheWorldPose) {
         ExpectVec(child->position(), r.child.position);
         ExpectRotation(child->rotation(), EulerToQuat(r.child.euler));
         ExpectVec(child->lossyScale(), r.child.scale);
+    }
+}
+
+// A world pose read once must follow every later change: of the object itself, of its parent
+// or grandparent, of the parent it hangs from, and of a new parent made where a freed one was.
+TEST(TransformTest, WorldPoseFollowsEveryChangeAfterARead) {
+    Engine e;
+    auto* g = GameObject::Create("g");
+    auto* p = GameObject::Create("p");
+    auto* c = GameObject::Create("c");
+    p->transform()->SetParent(g->transform(), false);
+    c->transform()->SetParent(p->transform(), false);
+    c->transform()->SetLocalPosition({1, 0, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec3 expected;  // c's world position after it
+    } steps[] = {
+        {"nothing", [] {}, {1, 0, 0}},
+        {"grandparent moved",
+         [&] {
+             g->transform()->SetLocalPosition({0, 5, 0});
+         },
+         {1, 5, 0}},
+        {"parent turned",
+         [&] {
+             p->transform()->SetLocalEulerAngles({0, 90, 0});
+         },
+         {0, 5, -1}},
+        {"grandparent scaled",
+         [&] {
+             g->transform()->SetLocalScale({2, 2, 2});
+         },
+         {0, 5, -2}},
+        {"own position",
+         [&] {
+             c->transform()->SetLocalPosition({0, 1, 0});
+         },
+         {0, 7, 0}},
+        {"moved to the root, local kept",
+         [&] { c->transform()->SetParent(nullptr, false); },
+         {0, 1, 0}},
+        {"back under the parent",
+         [&] { c->transform()->SetParent(p->transform(), false); },
+         {0, 7, 0}},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        ExpectVec(c->transform()->position(), s.expected);
+        ExpectVec(c->transform()->TransformPoint({0, 0, 0}), s.expected);
+    }
+    // A parent freed and a new one made (perhaps at the same address) under which c is hung.
+    c->transform()->SetParent(nullptr, false);
+    DestroyImmediate(p);
+    for (int i = 0; i < 8; ++i) {
+        auto* q = GameObject::Create("q");
+        q->transform()->SetLocalPosition({0, 0, float(i + 1)});
+        c->transform()->SetParent(q->transform(), false);
+        ExpectVec(c->transform()->position(), {0, 1, float(i + 1)});
+        c->transform()->SetParent(nullptr, false);
+        DestroyImmediate(q);
     }
 }
 
