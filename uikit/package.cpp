@@ -54,7 +54,7 @@ void UIPackage::SetRoot(std::string dir) {
 std::string UIPackage::Root() {
     const auto& r = Store().root;
     if (!r.empty()) return r;
-    return std::filesystem::path(engine::Resources::Root()).parent_path().string();
+    return engine::Resources::RootParent();
 }
 
 UIPackage* UIPackage::AddPackage(const std::string& nameOrPath) {

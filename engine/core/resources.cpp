@@ -40,6 +40,10 @@ std::string Resources::Root() {
     return RootPath();
 }
 
+std::string Resources::RootParent() {
+    return std::filesystem::path(Root()).parent_path().string();
+}
+
 std::string Resources::FileFor(const std::string& path, const std::string& ext) {
     // A resource path is relative and stays inside the root: no "..", no absolute paths.
     std::filesystem::path rel(path);

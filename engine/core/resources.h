@@ -26,6 +26,8 @@ class Resources : public Service {
 
     static void SetRoot(std::string root);
     static std::string Root();
+    // The folder that holds the resource root (fonts and UI packages live beside it).
+    static std::string RootParent();
     // The file for `path` with `ext` (".json"); empty when the path tries to leave the root.
     static std::string FileFor(const std::string& path, const std::string& ext);
     // The same rule under another folder (UI packages live beside the resource root).

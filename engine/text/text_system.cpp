@@ -39,8 +39,7 @@ bool Exists(const std::string& p) {
 
 std::string TextSystem::FindDefaultFont() {
     std::vector<std::string> candidates = {
-        (std::filesystem::path(Resources::Root()).parent_path() / "Fonts" / "DejaVuSans.ttf")
-            .string(),
+        (std::filesystem::path(Resources::RootParent()) / "Fonts" / "DejaVuSans.ttf").string(),
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
         "/usr/share/fonts/TTF/DejaVuSans.ttf",
         "/usr/share/fonts/dejavu/DejaVuSans.ttf",
