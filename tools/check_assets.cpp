@@ -3,6 +3,7 @@
 //   check_assets            (resources from the repo's assets/Resources)
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>

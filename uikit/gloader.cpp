@@ -7,6 +7,7 @@
 #include "engine/core/resources.h"
 #include "uikit/draw_context.h"
 #include "uikit/package.h"
+#include "uikit/package_desc.h"
 
 namespace uikit {
 

@@ -4,6 +4,7 @@
 // as it was, so the faulty piece keeps its default and the rest still loads. Nothing here
 // throws: every value is checked for its type and range before it is taken.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <span>

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "uikit/package_builder.h"
+#include "uikit/package_desc.h"
 #include "uikit/package_parser.h"
 #include "uikit/ui_system.h"
 
@@ -129,14 +130,17 @@ bool UIPackage::ParseURL(std::string_view url, std::string& pkg, std::string& re
     return true;
 }
 
+UIPackage::UIPackage() = default;
+UIPackage::~UIPackage() = default;
+
 const ComponentDesc* UIPackage::FindComponent(std::string_view res) const {
     auto it = components_.find(res);
-    return it == components_.end() ? nullptr : &it->second;
+    return it == components_.end() ? nullptr : it->second.get();
 }
 
 const ImageResDesc* UIPackage::FindImage(std::string_view res) const {
     auto it = images_.find(res);
-    return it == images_.end() ? nullptr : &it->second;
+    return it == images_.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> UIPackage::componentNames() const {

@@ -90,14 +90,18 @@
 #include <string_view>
 #include <vector>
 
-#include "uikit/package_desc.h"
-
 namespace uikit {
 
 class GObject;
+// The parsed resources (package_desc.h): only declared here, since most callers add packages
+// and create objects, and the descriptions bring the JSON library with them.
+struct ComponentDesc;
+struct ImageResDesc;
 
 class UIPackage {
   public:
+    UIPackage();
+    ~UIPackage();
     // "GamePackage" (looked up as UI/GamePackage.json) or a path "UI/GamePackage" under the
     // package root. Adding a package twice returns the one already added. Null plus a log
     // line when the file is missing or malformed.
@@ -130,8 +134,8 @@ class UIPackage {
     friend class PackageParser;
     friend class PackageBuilder;
     std::string name_;
-    std::map<std::string, ComponentDesc, std::less<>> components_;
-    std::map<std::string, ImageResDesc, std::less<>> images_;
+    std::map<std::string, std::unique_ptr<ComponentDesc>, std::less<>> components_;
+    std::map<std::string, std::unique_ptr<ImageResDesc>, std::less<>> images_;
 };
 
 // The packages of one engine (held by its UI service).

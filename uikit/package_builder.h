@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "uikit/package.h"
+#include "uikit/package_desc.h"
 
 namespace uikit {
 

@@ -4,6 +4,7 @@
 // fields are its row's business (object_kind.h).
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>

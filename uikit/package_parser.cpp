@@ -60,7 +60,7 @@ std::unique_ptr<UIPackage> PackageParser::Parse(const Json& root) {
             for (auto it = root["images"].begin(); it != root["images"].end(); ++it) {
                 ImageResDesc img;
                 if (ParseImageRes(it.key(), it.value(), img))
-                    pkg->images_[it.key()] = std::move(img);
+                    pkg->images_[it.key()] = std::make_unique<ImageResDesc>(std::move(img));
             }
         }
     }
@@ -72,7 +72,7 @@ std::unique_ptr<UIPackage> PackageParser::Parse(const Json& root) {
                 ComponentDesc c;
                 c.name = it.key();
                 if (ParseComponent(it.value(), c, Where{it.key(), ""}, false))
-                    pkg->components_[it.key()] = std::move(c);
+                    pkg->components_[it.key()] = std::make_unique<ComponentDesc>(std::move(c));
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include "uikit/json_reader.h"
 #include "uikit/package.h"
+#include "uikit/package_desc.h"
 
 namespace uikit {
 

@@ -1,5 +1,6 @@
 #include "engine/core/component_registry.h"
 
+#include <nlohmann/json.hpp>
 #include "engine/core/log.h"
 
 namespace engine {

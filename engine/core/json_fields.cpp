@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -134,6 +135,37 @@ bool ReadColor(const Json& j, glm::vec4& out) {
     }
     out = glm::vec4(v[0], v[1], v[2], v[3]) / 255.0f;
     return true;
+}
+
+bool ReadArraySize(const Json& j, size_t& n, FieldContext& ctx) {
+    if (!j.is_array()) {
+        ctx.Fail("expected an array");
+        return false;
+    }
+    n = j.size();
+    return true;
+}
+const Json& ArrayElement(const Json& j, size_t i) {
+    return j[i];
+}
+
+PathField ReadRefPath(const Json& j, std::string& path, FieldContext& ctx) {
+    if (j.is_null()) return PathField::Null;
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
+        ctx.Fail("expected {\"ref\": \"path\"}");
+        return PathField::Bad;
+    }
+    path = j["ref"].get<std::string>();
+    return PathField::Path;
+}
+PathField ReadAssetPath(const Json& j, std::string& path, FieldContext& ctx) {
+    if (j.is_null()) return PathField::Null;
+    if (!j.is_string()) {
+        ctx.Fail("expected a resource path");
+        return PathField::Bad;
+    }
+    path = j.get<std::string>();
+    return PathField::Path;
 }
 
 }  // namespace engine

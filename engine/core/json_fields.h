@@ -4,9 +4,10 @@
 // ([r, g, b, a] in 0..1 or "#rrggbb[aa]"), vectors of those, assets (a resource path string,
 // loaded with Resources::Load<T>) and references inside the tree being built
 // ({"ref": "Child/Path"}, resolved once the whole tree exists). A layer adds its own types by
-// declaring a ReadField overload in its namespace or in engine.
-#include <nlohmann/json.hpp>
-
+// declaring a ReadField overload in its namespace or in engine. The JSON type is only declared
+// here (the templates read through functions of json_fields.cpp): most files that register or
+// read fields never look inside a value, and the whole library is a second of every compile.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,16 @@ bool ReadField(const Json& j, glm::vec4& out, FieldContext& ctx);
 bool ReadField(const Json& j, glm::quat& out, FieldContext& ctx);
 bool ReadColor(const Json& j, glm::vec4& out);
 
+// What the templates below need to know of a value.
+// An array's size; false with a log line for anything else.
+bool ReadArraySize(const Json& j, size_t& n, FieldContext& ctx);
+const Json& ArrayElement(const Json& j, size_t i);
+// A field that names something by path: {"ref": "path"} for a reference, "path" for an asset.
+// Null reads as no path; anything else fails with a log line.
+enum class PathField { Null, Path, Bad };
+PathField ReadRefPath(const Json& j, std::string& path, FieldContext& ctx);
+PathField ReadAssetPath(const Json& j, std::string& path, FieldContext& ctx);
+
 template <class E>
 requires std::is_enum_v<E>
 bool ReadField(const Json& j, E& out, FieldContext& ctx) {
@@ -54,15 +65,13 @@ bool ReadField(const Json& j, E& out, FieldContext& ctx) {
 
 template <class T>
 bool ReadField(const Json& j, std::vector<T>& out, FieldContext& ctx) {
-    if (!j.is_array()) {
-        ctx.Fail("expected an array");
-        return false;
-    }
+    size_t n = 0;
+    if (!ReadArraySize(j, n, ctx)) return false;
     // Sized first and filled in place: a reference element registers a fix-up that writes
     // to its slot after the tree is built, so the slots must not move.
-    out.assign(j.size(), T{});
-    for (size_t i = 0; i < j.size(); ++i)
-        if (!ReadField(j[i], out[i], ctx)) return false;
+    out.assign(n, T{});
+    for (size_t i = 0; i < n; ++i)
+        if (!ReadField(ArrayElement(j, i), out[i], ctx)) return false;
     return true;
 }
 
@@ -70,15 +79,16 @@ bool ReadField(const Json& j, std::vector<T>& out, FieldContext& ctx) {
 // component type (the first of that type on the referenced object).
 template <class T>
 bool ReadField(const Json& j, Handle<T>& out, FieldContext& ctx) {
-    if (j.is_null()) {
-        out = nullptr;
-        return true;
+    std::string path;
+    switch (ReadRefPath(j, path, ctx)) {
+        case PathField::Null:
+            out = nullptr;
+            return true;
+        case PathField::Bad:
+            return false;
+        case PathField::Path:
+            break;
     }
-    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-        ctx.Fail("expected {\"ref\": \"path\"}");
-        return false;
-    }
-    std::string path = j["ref"];
     Handle<T>* target = &out;
     FieldContext* c = &ctx;
     ctx.fixups.push_back([target, path, c] {
@@ -105,16 +115,18 @@ template <class T>
 std::shared_ptr<T> LoadAsset(const std::string& path);
 template <class T>
 bool ReadField(const Json& j, std::shared_ptr<T>& out, FieldContext& ctx) {
-    if (j.is_null()) {
-        out.reset();
-        return true;
+    std::string path;
+    switch (ReadAssetPath(j, path, ctx)) {
+        case PathField::Null:
+            out.reset();
+            return true;
+        case PathField::Bad:
+            return false;
+        case PathField::Path:
+            break;
     }
-    if (!j.is_string()) {
-        ctx.Fail("expected a resource path");
-        return false;
-    }
-    out = LoadAsset<T>(j.get<std::string>());
-    if (!out) ctx.Fail("cannot load '" + j.get<std::string>() + "'");
+    out = LoadAsset<T>(path);
+    if (!out) ctx.Fail("cannot load '" + path + "'");
     return out != nullptr;
 }
 

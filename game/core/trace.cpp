@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstring>
 
@@ -52,6 +54,10 @@ bool Trace::IsOpen() {
     return t && t->file_;
 }
 
+std::string TraceValue::Dump() const {
+    return std::visit([](const auto& v) { return nlohmann::json(v).dump(); }, v_);
+}
+
 std::string Trace::Line(const std::string& event, const Fields& fields) {
     std::string line =
         fmt::format("{{\"frame\":{},\"t\":{:.3f},\"event\":{}", engine::Time::frameCount(),
@@ -62,7 +68,7 @@ std::string Trace::Line(const std::string& event, const Fields& fields) {
         line += ',';
         line += nlohmann::json(key).dump();
         line += ':';
-        line += value.dump();
+        line += value.Dump();
     }
     line += '}';
     return line;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
