@@ -20,6 +20,36 @@ const std::string& DataDir() {
     return dir;
 }
 
+// Files and folders the rows below name, made and checked per process: two runs of the suite
+// at once must not see each other's.
+const std::string& Scratch() {
+    static const std::string dir = "/tmp/linesword-cli-scratch-" + std::to_string(::getpid());
+    return dir;
+}
+
+// The row's arguments with each '@' standing for the scratch folder.
+std::string WithScratch(const char* args) {
+    std::string out;
+    for (const char* c = args; *c; ++c) {
+        if (*c == '@')
+            out += Scratch();
+        else
+            out += *c;
+    }
+    return out;
+}
+
+// The process's folders go when its tests are done.
+class RemoveFolders : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        fs::remove_all(DataDir());
+        fs::remove_all(Scratch());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kRemoveFolders =
+    ::testing::AddGlobalTestEnvironment(new RemoveFolders);
+
 GameOutput RunCli(const std::string& args) {
     return RunGameWithOutput("--data-dir " + DataDir() + " " + args);
 }
@@ -42,7 +72,7 @@ TEST(Cli, ExitCodesAndOneLineRefusals) {
         {"--headless --time-scale 0", 2, "--time-scale"},
         {"--headless --log-level loud", 2, "--log-level"},
         {"--headless --open NoSuchWnd", 2, "--open"},
-        {"--headless --capture /tmp/never-made", 2, "--capture"},
+        {"--headless --capture @/never-made", 2, "--capture"},
         {"--headless --frames 3 --screenshot a.png", 2, "--screenshot"},
         {"--screenshot a.png", 2, "--screenshot"},
         {"--headless --input /no/such/file", 2, "--input"},
@@ -57,29 +87,30 @@ TEST(Cli, ExitCodesAndOneLineRefusals) {
         {"--headless --frames 1 --seed 4294967295", 0, nullptr},
         {"--headless --frames 1 --seed 0", 0, nullptr},
         {"--headless --data-dir ''", 2, "--data-dir"},
-        {"--headless --data-dir /tmp/linesword-cli-file", 2, "--data-dir"},
-        {"--headless --data-dir /tmp/linesword-cli-file/sub", 2, "--data-dir"},
-        {"--headless --frames 1 --log /tmp/linesword-cli-missing/dir/x.log", 2, "--log"},
-        {"--headless --frames 1 --log /tmp/linesword-cli-file/x.log", 2, "--log"},
+        {"--headless --data-dir @/file", 2, "--data-dir"},
+        {"--headless --data-dir @/file/sub", 2, "--data-dir"},
+        {"--headless --frames 1 --log @/missing/dir/x.log", 2, "--log"},
+        {"--headless --frames 1 --log @/file/x.log", 2, "--log"},
     };
     // A regular file, which can never be a folder; a folder that is not there.
-    std::ofstream("/tmp/linesword-cli-file") << "x";
-    fs::remove_all("/tmp/linesword-cli-missing");
+    fs::remove_all(Scratch());
+    fs::create_directories(Scratch());
+    std::ofstream(Scratch() + "/file") << "x";
     for (auto& r : rows) {
+        const std::string args = WithScratch(r.args);
         // Rows that name their own data folder get no other.
-        GameOutput run = std::string(r.args).find("--data-dir") != std::string::npos
-                             ? RunGameWithOutput(r.args)
-                             : RunCli(r.args);
-        EXPECT_EQ(run.code, r.code) << r.args;
+        GameOutput run =
+            args.find("--data-dir") != std::string::npos ? RunGameWithOutput(args) : RunCli(args);
+        EXPECT_EQ(run.code, r.code) << args;
         if (r.code != 2) continue;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << r.args << ": " << run.err;
-        EXPECT_NE(run.err.find(r.names), std::string::npos) << r.args << ": " << run.err;
-        EXPECT_NE(run.err.find("see --help"), std::string::npos) << r.args << ": " << run.err;
-        EXPECT_TRUE(run.out.empty()) << r.args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << args << ": " << run.err;
+        EXPECT_NE(run.err.find(r.names), std::string::npos) << args << ": " << run.err;
+        EXPECT_NE(run.err.find("see --help"), std::string::npos) << args << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << args;
     }
-    EXPECT_FALSE(fs::exists("/tmp/never-made"));
-    EXPECT_FALSE(fs::exists("/tmp/linesword-cli-missing"));
-    fs::remove("/tmp/linesword-cli-file");
+    EXPECT_FALSE(fs::exists(Scratch() + "/never-made"));
+    EXPECT_FALSE(fs::exists(Scratch() + "/missing"));
+    fs::remove_all(Scratch());
 }
 
 // The refusal says what was wrong with the value.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -22,9 +23,12 @@ class GameFixture : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // One folder, never a nest: a parameterised test's names hold '/', and TearDown
+        // removes only the innermost folder.
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dir = std::filesystem::temp_directory_path() /
-              ("ls-game-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-               info->name());
+              ("ls-game-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dir);
         ASSERT_TRUE(engine::Prefs::Open(dir.string()));
         app::InstallLayers();
