@@ -259,8 +259,13 @@ void FightCom::Refresh(uikit::GProgressBar* bar, uikit::GImage* fill, uikit::GTe
     item->SetXY(bar->x() + bar->width() * 0.5f, bar->y());
     StackClear(item);
     if (uikit::GObject* d = item->GetChild("damage"))
-        if (uikit::GTextField* t = d->asTextField())
-            t->SetText("-" + std::to_string(strikerDamage));
+        if (uikit::GTextField* t = d->asTextField()) {
+            // Appended, not "-" + string: g++ 12 warns falsely (-Wrestrict) on that form when
+            // inlined.
+            std::string text = "-";
+            text += std::to_string(strikerDamage);
+            t->SetText(text);
+        }
     engine::Handle<uikit::GComponent> ih(item);
     engine::Handle<FightCom> self(this);
     engine::Tweens::Delay(1.5f, [self, ih] {
