@@ -20,25 +20,20 @@ endfunction()
 
 function(linesword_compile_alone)
   _linesword_targets_below("${CMAKE_SOURCE_DIR}" all)
+  # Which target a header belongs to: the one whose folder holds it most closely.
   # Outside the test suites a file costs less compiled once on its own than in a batch and again
   # for the check (its codegen at -Og is cheap beside its parse), so those targets build without
   # batches and skip the check below. A test file's batch-mates share GoogleTest and the
   # suite's fixtures, and the batch stays cheaper.
-  foreach(t ${all})
-    get_target_property(type ${t} TYPE)
-    get_target_property(dir ${t} SOURCE_DIR)
-    if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE")
-       AND NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
-      set_target_properties(${t} PROPERTIES UNITY_BUILD OFF)
-    endif()
-  endforeach()
-  # Which target a header belongs to: the one whose folder holds it most closely.
   set(owners "")
   foreach(t ${all})
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE")
       get_target_property(dir ${t} SOURCE_DIR)
       list(APPEND owners "${dir}|${t}")
+      if(NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+        set_target_properties(${t} PROPERTIES UNITY_BUILD OFF)
+      endif()
     endif()
   endforeach()
   set(headers "")

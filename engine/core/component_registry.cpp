@@ -1,6 +1,7 @@
 #include "engine/core/component_registry.h"
 
 #include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 
 namespace engine {

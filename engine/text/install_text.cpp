@@ -1,6 +1,7 @@
 #include "engine/text/install_text.h"
 
 #include <nlohmann/json.hpp>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/resources.h"
 #include "engine/render/install_render.h"

@@ -110,7 +110,6 @@ TEST(Cli, ExitCodesAndOneLineRefusals) {
     }
     EXPECT_FALSE(fs::exists(Scratch() + "/never-made"));
     EXPECT_FALSE(fs::exists(Scratch() + "/missing"));
-    fs::remove_all(Scratch());
 }
 
 // The refusal says what was wrong with the value.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
 #include "engine/core/json_fields.h"
 #include "tests/audio/audio_env.h"
 

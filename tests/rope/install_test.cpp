@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/core.h"
 #include "engine/core/json_fields.h"
